@@ -1,0 +1,36 @@
+// The barcode picture: 280 x 140 pixels, black lines on white.
+//
+// Drawn in this order, each line under the canvas's line rule (start pixel set, end pixel not):
+//   top bracket     move (0,10),  lines to (0,0), (279,0), (279,10)
+//   bottom bracket  move (0,60),  lines to (0,139), (279,139), (279,60)
+//   chevron band    for i = 1..10: (50-i, 90+i) to (250-i, 90+i); then (40+i, 100+i) to (240+i, 100+i)
+//   bars            bar i (1..25) at column x = 35 + 9(i-1), rows 10..59, 3 columns wide when its
+//                   value is 0 and 6 columns wide otherwise
+// The brackets give 736 black pixels, the band 4000, a narrow bar 150 and a wide bar 300; no two
+// elements share a pixel.
+#pragma once
+
+#include "barcode/numberentry.h"
+#include "barcode/raster.h"
+
+namespace velmora {
+
+inline constexpr int kPictureWidth = 280;
+inline constexpr int kPictureHeight = 140;
+
+// A new all-white picture of 280 x 140.
+Bitmap NewPicture();
+
+// The two frame brackets along the top and bottom edges.
+void DrawFrame(Canvas& canvas) noexcept;
+
+// The chevron band below the bars, pointing left.
+void DrawChevronBand(Canvas& canvas) noexcept;
+
+// The 25 bars of a pattern.
+void DrawBars(Canvas& canvas, const BarPattern& pattern) noexcept;
+
+// The whole picture of a pattern.
+Bitmap DrawPicture(const BarPattern& pattern);
+
+}  // namespace velmora

@@ -1,0 +1,54 @@
+// Failures that reach the user.
+//
+// Every failure of the engine is an exception derived from velmora::Exception whose what() is the
+// French message the user reads. The program shows it through DisplayText(), which adds the final
+// period the way the error box does: a period is appended when the message is not empty and its
+// last character sorts after "." (code 46). Bytes of a UTF-8 multi-byte character are all above 46,
+// so "entière" style endings get their period too.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+class Exception : public std::runtime_error {
+public:
+    explicit Exception(const std::string& message) : std::runtime_error(message) {}
+};
+
+// A box text that is no whole number: "'<text>' n'est pas une valeur entière correcte".
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A file that cannot be created or opened for writing: "Impossible de créer le fichier <name>".
+class EFCreateError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A write that stored fewer bytes than it was given: "Erreur d'écriture dans le flux".
+class EWriteError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A save that would replace an existing file while replacing was not allowed.
+class EFileExists : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A named resource of the program that cannot be found: "Ressource <name> non trouvée".
+class EResNotFound : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The message as the error box shows it (see the top of this file).
+std::string DisplayText(std::string_view message);
+
+}  // namespace velmora

@@ -1,0 +1,153 @@
+#include "cli/commands.h"
+
+#include <unistd.h>
+
+#include <new>
+#include <string>
+
+#include "barcode/drawing.h"
+#include "barcode/errors.h"
+#include "barcode/numberentry.h"
+#include "cli/output.h"
+#include "export/bmpencoder.h"
+#include "export/filesaver.h"
+
+namespace velmora::cli {
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage :\n"
+    "  velmora-cli pattern [--] GAUCHE MILIEU DROITE\n"
+    "  velmora-cli draw [-o FICHIER] [--] GAUCHE MILIEU DROITE\n"
+    "  velmora-cli -h | --help\n"
+    "\n"
+    "GAUCHE, MILIEU et DROITE sont les textes des cases « nombre 1 », « nombre 2 » et\n"
+    "« nombre 3 » de la fenêtre, lus exactement comme elle les lit (espaces compris) :\n"
+    "entier décimal signé sur 32 bits, ou hexadécimal précédé de $, x, X, 0x ou 0X.\n"
+    "\n"
+    "  pattern   écrit les 25 valeurs des barres, séparées par des espaces.\n"
+    "  draw      enregistre l'image du code-barres en fichier BMP (par défaut velmora.bmp ;\n"
+    "            « -o - » l'écrit sur la sortie standard). Un fichier existant est remplacé\n"
+    "            sans jamais être perdu : il garde son contenu si l'écriture échoue.\n"
+    "\n"
+    "Options :\n"
+    "  -o, --output FICHIER   fichier à écrire (draw)\n"
+    "  -h, --help             affiche cette aide\n"
+    "  --                     tout ce qui suit est un texte, même s'il commence par -\n"
+    "\n"
+    "Code de sortie : 0 réussi, 1 texte refusé ou enregistrement impossible, 2 mauvais usage.\n";
+
+int UsageError(std::string_view problem)
+{
+    WriteTextTo(STDERR_FILENO, "velmora-cli : " + std::string(problem) + "\n\n");
+    PrintUsage(STDERR_FILENO);
+    return kExitUsage;
+}
+
+}  // namespace
+
+void PrintUsage(int fd)
+{
+    WriteTextTo(fd, kUsage);
+}
+
+bool ParseArgs(Args args, bool accepts_output, ParsedArgs& parsed)
+{
+    bool only_texts = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (only_texts) {
+            parsed.texts.push_back(arg);
+        } else if (arg == "--") {
+            only_texts = true;
+        } else if (arg == "-h" || arg == "--help") {
+            parsed.help = true;
+        } else if (accepts_output && (arg == "-o" || arg == "--output")) {
+            if (i + 1 == args.size()) {
+                UsageError("l'option " + std::string(arg) + " attend un nom de fichier");
+                return false;
+            }
+            parsed.output = args[++i];
+            parsed.has_output = true;
+        } else if (accepts_output && arg.starts_with("--output=")) {
+            parsed.output = arg.substr(9);
+            parsed.has_output = true;
+        } else {
+            parsed.texts.push_back(arg);
+        }
+    }
+    if (!parsed.help && parsed.texts.size() != 3) {
+        UsageError("il faut exactement trois textes : GAUCHE MILIEU DROITE (" +
+                   std::to_string(parsed.texts.size()) + " donnés)");
+        return false;
+    }
+    return true;
+}
+
+int RunPattern(Args args)
+{
+    ParsedArgs parsed;
+    if (!ParseArgs(args, false, parsed))
+        return kExitUsage;
+    if (parsed.help) {
+        PrintUsage(STDOUT_FILENO);
+        return kExitOk;
+    }
+    const BarPattern pattern = BuildBarPattern(parsed.texts[0], parsed.texts[1], parsed.texts[2]);
+    std::string line;
+    for (std::int32_t value : pattern) {
+        if (!line.empty())
+            line += ' ';
+        line += std::to_string(value);
+    }
+    line += '\n';
+    return WriteTextTo(STDOUT_FILENO, line) ? kExitOk : kExitFailed;
+}
+
+int RunDraw(Args args)
+{
+    ParsedArgs parsed;
+    if (!ParseArgs(args, true, parsed))
+        return kExitUsage;
+    if (parsed.help) {
+        PrintUsage(STDOUT_FILENO);
+        return kExitOk;
+    }
+    const BarPattern pattern = BuildBarPattern(parsed.texts[0], parsed.texts[1], parsed.texts[2]);
+    const std::vector<std::uint8_t> file = EncodeBmp(DrawPicture(pattern));
+    const std::string output = parsed.has_output ? std::string(parsed.output) : "velmora.bmp";
+    if (output == "-") {
+        if (!WriteAllTo(STDOUT_FILENO, file))
+            throw EWriteError("Erreur d'écriture dans le flux");
+        return kExitOk;
+    }
+    SaveBytes(output, file);
+    return kExitOk;
+}
+
+int Run(int argc, char** argv)
+{
+    const Args all(argv, static_cast<std::size_t>(argc));
+    if (all.size() < 2)
+        return UsageError("commande manquante");
+    const std::string_view command = all[1];
+    const Args rest = all.subspan(2);
+    try {
+        if (command == "-h" || command == "--help") {
+            PrintUsage(STDOUT_FILENO);
+            return kExitOk;
+        }
+        if (command == "pattern")
+            return RunPattern(rest);
+        if (command == "draw")
+            return RunDraw(rest);
+        return UsageError("commande inconnue : " + std::string(command));
+    } catch (const Exception& error) {
+        PrintError(error.what());
+    } catch (const std::bad_alloc&) {
+        PrintError("Mémoire insuffisante");
+    }
+    return kExitFailed;
+}
+
+}  // namespace velmora::cli

@@ -1,0 +1,6 @@
+#include "cli/commands.h"
+
+int main(int argc, char** argv)
+{
+    return velmora::cli::Run(argc, argv);
+}

@@ -1,0 +1,77 @@
+#include "export/bmpencoder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+namespace velmora {
+namespace {
+
+static_assert(Bitmap::kFileHeaderRoom == kBmpHeaderSize);
+
+class HeaderWriter {
+public:
+    explicit HeaderWriter(std::uint8_t* out) : out_(out) {}
+    void U16(std::uint16_t v) { Bytes(v, 2); }
+    void U32(std::uint32_t v) { Bytes(v, 4); }
+    void S32(std::int32_t v) { Bytes(static_cast<std::uint32_t>(v), 4); }
+
+private:
+    void Bytes(std::uint32_t v, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            *out_++ = static_cast<std::uint8_t>(v >> (8 * i));
+    }
+    std::uint8_t* out_;
+};
+
+void WriteHeaders(const Bitmap& bitmap, std::uint8_t* out)
+{
+    const std::size_t image_size = bitmap.RowSize() * static_cast<std::size_t>(bitmap.Height());
+    if (image_size > std::numeric_limits<std::uint32_t>::max() - kBmpHeaderSize)
+        throw std::length_error("image trop grande pour le format BMP");
+    const auto image = static_cast<std::uint32_t>(image_size);
+
+    HeaderWriter w(out);
+    // BITMAPFILEHEADER
+    w.U16(0x4D42);                                       // bfType: "BM"
+    w.U32(static_cast<std::uint32_t>(kBmpHeaderSize) + image);  // bfSize
+    w.U16(0);                                            // bfReserved1
+    w.U16(0);                                            // bfReserved2
+    w.U32(static_cast<std::uint32_t>(kBmpHeaderSize));   // bfOffBits
+    // BITMAPINFOHEADER
+    w.U32(40);                                           // biSize
+    w.S32(bitmap.Width());                               // biWidth
+    w.S32(bitmap.Height());                              // biHeight: positive, rows bottom-up
+    w.U16(1);                                            // biPlanes
+    w.U16(24);                                           // biBitCount
+    w.U32(0);                                            // biCompression: BI_RGB
+    w.U32(image);                                        // biSizeImage
+    w.S32(0);                                            // biXPelsPerMeter
+    w.S32(0);                                            // biYPelsPerMeter
+    w.U32(0);                                            // biClrUsed
+    w.U32(0);                                            // biClrImportant
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodeBmp(const Bitmap& bitmap)
+{
+    const auto rows = bitmap.PixelRows();
+    std::vector<std::uint8_t> file(kBmpHeaderSize + rows.size());
+    WriteHeaders(bitmap, file.data());
+    std::ranges::copy(rows, file.begin() + kBmpHeaderSize);
+    return file;
+}
+
+std::vector<std::uint8_t> EncodeBmp(Bitmap&& bitmap)
+{
+    std::uint8_t header[kBmpHeaderSize];
+    WriteHeaders(bitmap, header);
+    std::vector<std::uint8_t> file = std::move(bitmap).TakeStorage();
+    std::memcpy(file.data(), header, kBmpHeaderSize);
+    return file;
+}
+
+}  // namespace velmora

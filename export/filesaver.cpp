@@ -1,0 +1,245 @@
+#include "export/filesaver.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+
+#include "barcode/errors.h"
+#include "export/bmpencoder.h"
+
+namespace velmora {
+namespace {
+
+[[noreturn]] void ThrowCreateError(const std::string& name)
+{
+    throw EFCreateError("Impossible de créer le fichier " + name);
+}
+
+[[noreturn]] void ThrowWriteError()
+{
+    throw EWriteError("Erreur d'écriture dans le flux");
+}
+
+[[noreturn]] void ThrowExists(const std::string& name)
+{
+    throw EFileExists("Le fichier " + name + " existe déjà");
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) noexcept : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() { Close(); }
+    int Get() const noexcept { return fd_; }
+    bool Close() noexcept
+    {
+        if (fd_ < 0)
+            return true;
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0 || errno == EINTR;
+    }
+
+private:
+    int fd_;
+};
+
+// Removes the temporary file unless it was put in place.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile()
+    {
+        if (!path_.empty())
+            ::unlink(path_.c_str());
+    }
+    const std::string& Path() const noexcept { return path_; }
+    void Keep() noexcept { path_.clear(); }
+
+private:
+    std::string path_;
+};
+
+std::string DirectoryOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+// Follows symbolic links from the name to the file they end at, which need not exist yet.
+std::string ResolveLinks(const std::string& name)
+{
+    std::string path = name;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return path;
+        std::string target(4096, '\0');
+        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+        if (length <= 0 || static_cast<std::size_t>(length) >= target.size())
+            ThrowCreateError(name);
+        target.resize(static_cast<std::size_t>(length));
+        path = target.front() == '/' ? target : DirectoryOf(path) + "/" + target;
+    }
+    ThrowCreateError(name);  // a loop of links
+}
+
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes) noexcept
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes = bytes.subspan(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// A device, pipe or socket: written where it stands.
+void WriteInPlace(const std::string& name, const std::string& path,
+                  std::span<const std::uint8_t> bytes)
+{
+    FileDescriptor file(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY));
+    if (file.Get() < 0)
+        ThrowCreateError(name);
+    if (!WriteAll(file.Get(), bytes) || !file.Close())
+        ThrowWriteError();
+}
+
+std::string TemporaryName(const std::string& directory)
+{
+    static std::atomic<std::uint64_t> counter{0};
+    const auto now = static_cast<std::uint64_t>(
+        std::chrono::steady_clock::now().time_since_epoch().count());
+    const std::uint64_t mix = (now * 0x9E3779B97F4A7C15ULL) ^
+                              (static_cast<std::uint64_t>(::getpid()) << 32) ^
+                              counter.fetch_add(1, std::memory_order_relaxed);
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(mix));
+    return directory + "/.velmora-" + suffix + ".tmp";
+}
+
+FileDescriptor CreateTemporary(const std::string& name, const std::string& directory,
+                               std::string& path_out)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path_out = TemporaryName(directory);
+        const int fd = ::open(path_out.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            return FileDescriptor(fd);
+        if (errno != EEXIST)
+            break;
+    }
+    path_out.clear();
+    ThrowCreateError(name);
+}
+
+// Gives the temporary file the target's name; afterwards only a hard link's original name is left
+// for the temporary file's destructor to remove.
+void PutInPlace(const std::string& name, TemporaryFile& temporary, const std::string& target,
+                bool replace_existing)
+{
+    if (replace_existing) {
+        if (::rename(temporary.Path().c_str(), target.c_str()) != 0)
+            ThrowCreateError(name);
+        temporary.Keep();
+        return;
+    }
+    if (::renameat2(AT_FDCWD, temporary.Path().c_str(), AT_FDCWD, target.c_str(),
+                    RENAME_NOREPLACE) == 0) {
+        temporary.Keep();
+        return;
+    }
+    if (errno == EEXIST)
+        ThrowExists(name);
+    if (errno != EINVAL && errno != ENOSYS)
+        ThrowCreateError(name);
+    // A file system without no-replace renames: a hard link fails the same way on an existing name.
+    if (::link(temporary.Path().c_str(), target.c_str()) != 0) {
+        if (errno == EEXIST)
+            ThrowExists(name);
+        ThrowCreateError(name);
+    }
+}
+
+void FlushDirectory(const std::string& directory) noexcept
+{
+    FileDescriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Get() >= 0)
+        ::fsync(dir.Get());
+}
+
+}  // namespace
+
+void SaveBytes(const std::string& name, std::span<const std::uint8_t> bytes,
+               const SaveOptions& options)
+{
+    if (name.empty())
+        ThrowCreateError(name);
+    const std::string target = ResolveLinks(name);
+
+    struct stat existing {};
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    if (!exists && errno != ENOENT)
+        ThrowCreateError(name);
+    if (exists) {
+        if (S_ISDIR(existing.st_mode))
+            ThrowCreateError(name);
+        if (!options.replace_existing)
+            ThrowExists(name);
+        if (!S_ISREG(existing.st_mode)) {
+            WriteInPlace(name, target, bytes);
+            return;
+        }
+        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+            ThrowCreateError(name);
+    }
+
+    const std::string directory = DirectoryOf(target);
+    std::string temporary_path;
+    FileDescriptor file = CreateTemporary(name, directory, temporary_path);
+    TemporaryFile temporary(temporary_path);
+    if (exists) {
+        // Best effort: an ordinary user cannot give a file away, and that is fine.
+        [[maybe_unused]] const int owner = ::fchown(file.Get(), existing.st_uid, existing.st_gid);
+        ::fchmod(file.Get(), existing.st_mode & 07777);
+    }
+    if (!WriteAll(file.Get(), bytes))
+        ThrowWriteError();
+    if (options.flush && ::fsync(file.Get()) != 0)
+        ThrowWriteError();
+    if (!file.Close())
+        ThrowWriteError();
+
+    PutInPlace(name, temporary, target, options.replace_existing);
+    if (options.flush)
+        FlushDirectory(directory);
+}
+
+void SavePicture(const std::string& name, const Bitmap& picture, const SaveOptions& options)
+{
+    SaveBytes(name, EncodeBmp(picture), options);
+}
+
+bool FlushFileSystemOf(const std::string& path) noexcept
+{
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    return file.Get() >= 0 && ::syncfs(file.Get()) == 0;
+}
+
+}  // namespace velmora
