@@ -1,0 +1,101 @@
+#include "tests/process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <stdexcept>
+
+namespace velmora::test {
+namespace {
+
+struct Pipe {
+    int read = -1;
+    int write = -1;
+    Pipe()
+    {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            throw std::runtime_error("pipe2");
+        read = fds[0];
+        write = fds[1];
+    }
+};
+
+void CloseFd(int& fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
+
+}  // namespace
+
+ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& input,
+                         const std::string& cwd)
+{
+    Pipe in, out, err;
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        throw std::runtime_error("fork");
+    if (pid == 0) {
+        ::dup2(in.read, STDIN_FILENO);
+        ::dup2(out.write, STDOUT_FILENO);
+        ::dup2(err.write, STDERR_FILENO);
+        if (!cwd.empty() && ::chdir(cwd.c_str()) != 0)
+            ::_exit(126);
+        std::vector<char*> args;
+        for (const auto& arg : argv)
+            args.push_back(const_cast<char*>(arg.c_str()));
+        args.push_back(nullptr);
+        ::execv(args[0], args.data());
+        ::_exit(127);
+    }
+    CloseFd(in.read);
+    CloseFd(out.write);
+    CloseFd(err.write);
+    ::signal(SIGPIPE, SIG_IGN);
+
+    ProcessResult result;
+    std::size_t fed = 0;
+    if (input.empty())
+        CloseFd(in.write);
+    while (out.read >= 0 || err.read >= 0) {
+        pollfd fds[3] = {{out.read, POLLIN, 0}, {err.read, POLLIN, 0}, {in.write, POLLOUT, 0}};
+        if (::poll(fds, 3, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            throw std::runtime_error("poll");
+        }
+        if (in.write >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
+            const ssize_t n = ::write(in.write, input.data() + fed, input.size() - fed);
+            if (n > 0)
+                fed += static_cast<std::size_t>(n);
+            if (n <= 0 || fed == input.size())
+                CloseFd(in.write);
+        }
+        std::pair<int*, std::string*> readers[2] = {{&out.read, &result.out},
+                                                   {&err.read, &result.err}};
+        for (int i = 0; i < 2; ++i) {
+            if (*readers[i].first < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            char buffer[65536];
+            const ssize_t n = ::read(*readers[i].first, buffer, sizeof buffer);
+            if (n > 0)
+                readers[i].second->append(buffer, static_cast<std::size_t>(n));
+            else if (n == 0 || errno != EINTR)
+                CloseFd(*readers[i].first);
+        }
+    }
+    CloseFd(in.write);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return result;
+}
+
+}  // namespace velmora::test
