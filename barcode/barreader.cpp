@@ -29,6 +29,11 @@ std::string At(int x, int y)
     return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
 }
 
+std::string Columns(int count)
+{
+    return std::to_string(count) + (count > 1 ? " colonnes noires" : " colonne noire");
+}
+
 // Dark columns in a row from the bar's first column on, at most up to the next bar's column.
 int RunLength(const Bitmap& picture, int bar, int y)
 {
@@ -44,14 +49,14 @@ bool ReadBarWidth(const Bitmap& picture, int bar)
     const std::string name = "la barre " + std::to_string(bar);
     const int width = RunLength(picture, bar, kBarTop);
     if (width != kNarrow && width != kWide)
-        Fail(name + " a " + std::to_string(width) + " colonnes noires au lieu de 3 ou 6 (ligne " +
+        Fail(name + " a " + Columns(width) + " au lieu de 3 ou 6 (ligne " +
              std::to_string(kBarTop) + ")");
     for (int y = kBarTop + 1; y <= kBarBottom; ++y) {
         const int row_width = RunLength(picture, bar, y);
         if (row_width != width)
-            Fail(name + " n'a pas la même largeur partout : " + std::to_string(row_width) +
-                 " colonnes noires à la ligne " + std::to_string(y) + ", " +
-                 std::to_string(width) + " à la ligne " + std::to_string(kBarTop));
+            Fail(name + " n'a pas la même largeur partout : " + Columns(row_width) +
+                 " à la ligne " + std::to_string(y) + ", " + std::to_string(width) +
+                 " à la ligne " + std::to_string(kBarTop));
     }
     return width == kWide;
 }

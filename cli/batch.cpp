@@ -104,12 +104,13 @@ int ParseBatchArgs(Args args, BatchOptions& options)
                 return UsageError("l'option -d attend un nom de dossier");
             options.folder = text;
         } else if (arg.starts_with("-j") || arg == "--jobs" || arg.starts_with("--jobs=")) {
-            const bool given = value(arg.starts_with("--") ? "--jobs" : "-j", text);
-            const auto jobs = given ? ParseJobs(text) : std::nullopt;
+            const std::string expected =
+                "l'option -j attend un nombre de 1 à " + std::to_string(kMaxJobs);
+            if (!value(arg.starts_with("--") ? "--jobs" : "-j", text))
+                return UsageError(expected);
+            const auto jobs = ParseJobs(text);
             if (!jobs)
-                return UsageError("l'option -j attend un nombre de 1 à " +
-                                  std::to_string(kMaxJobs) + " (reçu : « " +
-                                  std::string(text) + " »)");
+                return UsageError(expected + " (reçu : « " + std::string(text) + " »)");
             options.jobs = *jobs;
         } else {
             return UsageError("option inconnue : " + std::string(arg));

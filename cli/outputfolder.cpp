@@ -63,6 +63,7 @@ std::string OutputFolder::Place(const std::string& name, std::string& path,
                                 std::string& key) const
 {
     const std::string quoted = "Le nom « " + name + " »";
+    const std::string folder = folder_.empty() ? "le dossier courant" : "le dossier " + folder_;
     if (name.find('\0') != std::string::npos)
         return quoted + " contient un caractère nul";
     const fs::path relative(name);
@@ -70,13 +71,13 @@ std::string OutputFolder::Place(const std::string& name, std::string& path,
     if (file_name.empty() || file_name == ".")
         return quoted + " ne désigne pas un fichier";
     if (relative.has_root_path())
-        return quoted + " est un chemin absolu ; il doit rester dans le dossier " + shown_;
+        return quoted + " est un chemin absolu ; il doit rester dans " + folder;
     for (const fs::path& part : relative)
         if (part == "..")
-            return quoted + " contient « .. » ; il doit rester dans le dossier " + shown_;
+            return quoted + " contient « .. » ; il doit rester dans " + folder;
     const fs::path resolved = real_.empty() ? fs::path() : ResolveLinks(real_ / relative);
     if (!IsStrictlyInside(resolved, real_))
-        return quoted + " mène hors du dossier " + shown_ + " par un lien symbolique";
+        return quoted + " mène hors du " + folder.substr(3) + " par un lien symbolique";
     path = folder_.empty() ? name : (fs::path(folder_) / relative).string();
     key = resolved.string();
     return {};
@@ -84,7 +85,10 @@ std::string OutputFolder::Place(const std::string& name, std::string& path,
 
 std::string WithBmpExtension(const std::string& name)
 {
-    return fs::path(name).filename().has_extension() ? name : name + ".bmp";
+    const fs::path file_name = fs::path(name).filename();
+    if (file_name.empty() || file_name == "." || file_name == ".." || file_name.has_extension())
+        return name;  // a name that is no file's keeps its form, so that Place refuses it as typed
+    return name + ".bmp";
 }
 
 }  // namespace velmora::cli

@@ -35,7 +35,7 @@ private:
     std::filesystem::path real_;
 };
 
-// The name with ".bmp" appended when its last component has no extension.
+// The name with ".bmp" appended when its last component is a file name without an extension.
 std::string WithBmpExtension(const std::string& name);
 
 }  // namespace velmora::cli
