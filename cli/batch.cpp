@@ -50,6 +50,7 @@ struct BatchLine {
     BarPattern pattern{};
     std::string path;   // the file to write, as shown
     std::string error;  // empty while the line is fine
+    bool in_subfolder = false;
 };
 
 int UsageError(const std::string& problem)
@@ -143,7 +144,7 @@ void ReadNumbers(BatchLine& line)
 }
 
 // Checks every line in order: fields, numbers, names, and files claimed by an earlier line.
-std::vector<BatchLine> PlanLines(const CsvTable& table, const OutputFolder& folder)
+std::vector<BatchLine> PlanLines(const CsvTable& table, OutputFolder& folder)
 {
     std::vector<BatchLine> lines;
     lines.reserve(table.records.size());
@@ -168,11 +169,13 @@ std::vector<BatchLine> PlanLines(const CsvTable& table, const OutputFolder& fold
         const bool named = record.fields.size() == 4 && !record.fields[3].empty();
         const std::string name =
             named ? WithBmpExtension(record.fields[3]) : DefaultName(*line.numbers);
-        std::string key;
-        line.error = folder.Place(name, line.path, key);
+        OutputFolder::Placement placement;
+        line.error = folder.Place(name, placement);
         if (!line.error.empty())
             continue;
-        const auto [earlier, fresh] = claimed.try_emplace(key, line.line);
+        line.path = placement.path;
+        line.in_subfolder = placement.in_subfolder;
+        const auto [earlier, fresh] = claimed.try_emplace(placement.key, line.line);
         if (!fresh)
             line.error = "Le fichier " + line.path + " est déjà celui de la ligne " +
                          std::to_string(earlier->second);
@@ -197,10 +200,11 @@ void WriteLine(BatchLine& line, bool force) noexcept
     if (!line.error.empty())
         return;
     try {
-        const std::filesystem::path parent = std::filesystem::path(line.path).parent_path();
-        std::error_code ignored;  // a missing folder then fails the save with its own message
-        if (!parent.empty())
-            std::filesystem::create_directories(parent, ignored);
+        if (line.in_subfolder) {
+            std::error_code ignored;  // a missing folder then fails the save with its own message
+            std::filesystem::create_directories(std::filesystem::path(line.path).parent_path(),
+                                                ignored);
+        }
         const std::vector<std::uint8_t> bytes = EncodeBmp(DrawPicture(line.pattern));
         SaveBytes(line.path, bytes, SaveOptions{.replace_existing = force, .flush = false});
     } catch (const Exception& error) {
@@ -214,19 +218,23 @@ void WriteLine(BatchLine& line, bool force) noexcept
 
 std::string JsonLine(const BatchLine& line)
 {
-    std::string json = "{\"line\":" + std::to_string(line.line) + ",\"texts\":[";
-    for (std::size_t i = 0; i < line.texts.size(); ++i)
-        json += (i ? "," : "") + JsonString(line.texts[i]);
-    json += "]";
-    if (line.numbers)
-        json += ",\"numbers\":[" + std::to_string((*line.numbers)[0]) + "," +
-                std::to_string((*line.numbers)[1]) + "," + std::to_string((*line.numbers)[2]) +
-                "]";
-    if (line.error.empty())
-        json += ",\"file\":" + JsonString(line.path);
-    else
-        json += ",\"error\":" + JsonString(DisplayText(line.error));
-    return json + "}\n";
+    std::string json = "{\"line\":";
+    json += std::to_string(line.line);
+    json += ",\"texts\":[";
+    for (std::size_t i = 0; i < line.texts.size(); ++i) {
+        if (i > 0)
+            json += ',';
+        json += JsonString(line.texts[i]);
+    }
+    json += ']';
+    if (line.numbers) {
+        json += ",\"numbers\":";
+        json += JsonNumbers(*line.numbers);
+    }
+    json += line.error.empty() ? ",\"file\":" : ",\"error\":";
+    json += JsonString(line.error.empty() ? line.path : DisplayText(line.error));
+    json += "}\n";
+    return json;
 }
 
 std::string Plural(std::size_t count, const std::string& singular, const std::string& plural)

@@ -86,14 +86,20 @@ std::string Numbers(const BarReading& reading)
 
 std::string JsonResult(const std::string& file, const BarReading* reading, const std::string& error)
 {
-    std::string json = "{\"file\":" + JsonString(ShownName(file));
-    if (reading)
-        json += ",\"numbers\":[" + std::to_string(reading->numbers[0]) + "," +
-                std::to_string(reading->numbers[1]) + "," + std::to_string(reading->numbers[2]) +
-                "],\"bars\":\"" + reading->Letters() + "\"";
-    else
-        json += ",\"error\":" + JsonString(DisplayText(error));
-    return json + "}\n";
+    std::string json = "{\"file\":";
+    json += JsonString(ShownName(file));
+    if (reading) {
+        json += ",\"numbers\":";
+        json += JsonNumbers(reading->numbers);
+        json += ",\"bars\":\"";
+        json += reading->Letters();
+        json += '"';
+    } else {
+        json += ",\"error\":";
+        json += JsonString(DisplayText(error));
+    }
+    json += "}\n";
+    return json;
 }
 
 }  // namespace
@@ -121,8 +127,11 @@ int RunDecode(Args args)
         if (options.json) {
             out = JsonResult(file, read ? &reading : nullptr, error);
         } else if (read) {
-            out = (prefixed ? ShownName(file) + " : " : "") + Numbers(reading) +
-                  (options.bars ? " " + reading.Letters() : "") + "\n";
+            out = prefixed ? ShownName(file) + " : " : std::string();
+            out += Numbers(reading);
+            if (options.bars)
+                out += ' ' + reading.Letters();
+            out += '\n';
         }
         if (!WriteTextTo(STDOUT_FILENO, out))
             return kExitFailed;

@@ -73,4 +73,16 @@ std::string JsonString(std::string_view text)
     return out;
 }
 
+std::string JsonNumbers(const std::array<std::int32_t, 3>& numbers)
+{
+    std::string json = "[";
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0)
+            json += ',';
+        json += std::to_string(numbers[i]);
+    }
+    json += ']';
+    return json;
+}
+
 }  // namespace velmora::cli

@@ -1,5 +1,7 @@
 #include "cli/outputfolder.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <system_error>
 
@@ -59,8 +61,17 @@ void OutputFolder::Resolve()
     real_ = fs::weakly_canonical(fs::absolute(shown_, error), error);
 }
 
-std::string OutputFolder::Place(const std::string& name, std::string& path,
-                                std::string& key) const
+std::filesystem::path OutputFolder::ResolveSubfolder(const fs::path& relative)
+{
+    if (relative.empty())
+        return real_;
+    const auto [at, fresh] = subfolders_.try_emplace(relative.string());
+    if (fresh)
+        at->second = ResolveLinks(real_ / relative);
+    return at->second;
+}
+
+std::string OutputFolder::Place(const std::string& name, Placement& placement)
 {
     const std::string quoted = "Le nom « " + name + " »";
     const std::string folder = folder_.empty() ? "le dossier courant" : "le dossier " + folder_;
@@ -75,11 +86,16 @@ std::string OutputFolder::Place(const std::string& name, std::string& path,
     for (const fs::path& part : relative)
         if (part == "..")
             return quoted + " contient « .. » ; il doit rester dans " + folder;
-    const fs::path resolved = real_.empty() ? fs::path() : ResolveLinks(real_ / relative);
+    const fs::path subfolder = real_.empty() ? fs::path() : ResolveSubfolder(relative.parent_path());
+    fs::path resolved = subfolder.empty() ? fs::path() : subfolder / file_name;
+    struct stat info {};
+    if (!resolved.empty() && ::lstat(resolved.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+        resolved = ResolveLinks(resolved);
     if (!IsStrictlyInside(resolved, real_))
         return quoted + " mène hors du " + folder.substr(3) + " par un lien symbolique";
-    path = folder_.empty() ? name : (fs::path(folder_) / relative).string();
-    key = resolved.string();
+    placement.path = folder_.empty() ? name : (fs::path(folder_) / relative).string();
+    placement.key = resolved.string();
+    placement.in_subfolder = relative.has_parent_path();
     return {};
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace velmora::cli {
@@ -24,15 +25,23 @@ public:
     // Resolves the folder itself (after Create, or as it would be when it does not exist yet).
     void Resolve();
 
-    // Checks a name (".bmp" already appended); fills path and key, or returns a French message.
-    std::string Place(const std::string& name, std::string& path, std::string& key) const;
+    struct Placement {
+        std::string path;      // the file to write
+        std::string key;       // the resolved path
+        bool in_subfolder = false;
+    };
+    // Checks a name (".bmp" already appended); fills the placement, or returns a French message.
+    std::string Place(const std::string& name, Placement& placement);
 
     const std::string& Shown() const noexcept { return shown_; }
 
 private:
+    std::filesystem::path ResolveSubfolder(const std::filesystem::path& relative);
+
     std::string folder_;
     std::string shown_;
     std::filesystem::path real_;
+    std::map<std::string, std::filesystem::path> subfolders_;  // resolved once each
 };
 
 // The name with ".bmp" appended when its last component is a file name without an extension.

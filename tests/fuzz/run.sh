@@ -5,6 +5,7 @@
 # Usage: tests/fuzz/run.sh [SECONDS]   (default 20 a harness)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+scripts/setup.sh
 seconds=${1:-20}
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"
