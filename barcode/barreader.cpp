@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "barcode/drawing.h"
 
@@ -24,9 +25,36 @@ int BarColumn(int bar) noexcept  // bar 1..25
     throw ENotAPicture(reason);
 }
 
+// Which pixels of the 280 x 140 picture are dark, worked out once.
+class DarkMap {
+public:
+    explicit DarkMap(const Bitmap& picture)
+        : dark_(static_cast<std::size_t>(kPictureWidth * kPictureHeight))
+    {
+        for (int y = 0; y < kPictureHeight; ++y) {
+            const std::uint8_t* row = picture.Row(y);
+            for (int x = 0; x < kPictureWidth; ++x, row += 3)
+                dark_[Index(x, y)] = IsDark({row[0], row[1], row[2]});
+        }
+    }
+    bool operator()(int x, int y) const noexcept { return dark_[Index(x, y)]; }
+
+private:
+    static std::size_t Index(int x, int y) noexcept
+    {
+        return static_cast<std::size_t>(y * kPictureWidth + x);
+    }
+    std::vector<bool> dark_;
+};
+
 std::string At(int x, int y)
 {
-    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    std::string at = "(";
+    at += std::to_string(x);
+    at += ", ";
+    at += std::to_string(y);
+    at += ')';
+    return at;
 }
 
 std::string Columns(int count)
@@ -35,24 +63,24 @@ std::string Columns(int count)
 }
 
 // Dark columns in a row from the bar's first column on, at most up to the next bar's column.
-int RunLength(const Bitmap& picture, int bar, int y)
+int RunLength(const DarkMap& dark, int bar, int y)
 {
     const int first = BarColumn(bar);
     int width = 0;
-    while (width < kBarPitch && IsDark(picture.Pixel(first + width, y)))
+    while (width < kBarPitch && dark(first + width, y))
         ++width;
     return width;
 }
 
-bool ReadBarWidth(const Bitmap& picture, int bar)
+bool ReadBarWidth(const DarkMap& dark, int bar)
 {
     const std::string name = "la barre " + std::to_string(bar);
-    const int width = RunLength(picture, bar, kBarTop);
+    const int width = RunLength(dark, bar, kBarTop);
     if (width != kNarrow && width != kWide)
         Fail(name + " a " + Columns(width) + " au lieu de 3 ou 6 (ligne " +
              std::to_string(kBarTop) + ")");
     for (int y = kBarTop + 1; y <= kBarBottom; ++y) {
-        const int row_width = RunLength(picture, bar, y);
+        const int row_width = RunLength(dark, bar, y);
         if (row_width != width)
             Fail(name + " n'a pas la même largeur partout : " + Columns(row_width) +
                  " à la ligne " + std::to_string(y) + ", " + std::to_string(width) +
@@ -66,11 +94,11 @@ std::string ElementAt(int y)
     return y >= 91 && y <= 110 ? "la bande en chevrons" : "le cadre";
 }
 
-void CompareWith(const Bitmap& picture, const Bitmap& expected)
+void CompareWith(const DarkMap& dark_map, const Bitmap& expected)
 {
     for (int y = 0; y < kPictureHeight; ++y) {
         for (int x = 0; x < kPictureWidth; ++x) {
-            const bool dark = IsDark(picture.Pixel(x, y));
+            const bool dark = dark_map(x, y);
             if (dark == expected.IsBlack(x, y))
                 continue;
             if (dark)
@@ -101,16 +129,17 @@ BarReading ReadBars(const Bitmap& picture)
         Fail("taille " + std::to_string(picture.Width()) + " × " +
              std::to_string(picture.Height()) + " au lieu de 280 × 140");
 
+    const DarkMap dark(picture);
     BarReading reading;
     BarPattern pattern{};
     for (int bar = 1; bar <= kBarCount; ++bar) {
         const auto index = static_cast<std::size_t>(bar - 1);
-        reading.wide[index] = ReadBarWidth(picture, bar);
+        reading.wide[index] = ReadBarWidth(dark, bar);
         pattern[index] = reading.wide[index] ? 1 : 0;
     }
     if (reading.wide[kBarCount - 1])
         Fail("la barre 25 est large alors qu'elle est toujours étroite");
-    CompareWith(picture, DrawPicture(pattern));
+    CompareWith(dark, DrawPicture(pattern));
 
     for (std::size_t group = 0; group < 3; ++group) {
         int number = 0;

@@ -18,17 +18,21 @@ void RunInOrder(std::size_t count, unsigned threads, const std::function<void(st
     std::condition_variable changed;
     std::vector<char> done(count, 0);
     std::size_t finished = 0;
+    std::size_t awaited = 0;  // the item the calling thread waits for
     std::atomic<std::size_t> next{0};
 
     const auto worker = [&] {
         for (std::size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
             work(i);
+            bool wake = false;
             {
                 const std::lock_guard lock(mutex);
                 done[i] = 1;
                 ++finished;
+                wake = i == awaited;
             }
-            changed.notify_one();
+            if (wake)  // the others are handed on with it, or at the next 100 ms tick
+                changed.notify_one();
         }
     };
     const std::size_t workers = std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(count, 1));
@@ -42,6 +46,7 @@ void RunInOrder(std::size_t count, unsigned threads, const std::function<void(st
         std::size_t finished_now = 0;
         {
             std::unique_lock lock(mutex);
+            awaited = handed;
             changed.wait_for(lock, std::chrono::milliseconds(100), [&] { return done[handed] != 0; });
             while (ready_end < count && done[ready_end] != 0)
                 ++ready_end;

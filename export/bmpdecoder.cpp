@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstddef>
+#include <cstring>
 #include <string>
 
 namespace velmora {
@@ -226,6 +227,10 @@ Bitmap DecodeBmp(std::span<const std::uint8_t> bytes)
         const std::uint8_t* row =
             in.At(layout.pixel_offset + static_cast<std::size_t>(stored) * layout.row_size);
         const auto y = static_cast<int>(layout.top_down ? stored : layout.height - 1 - stored);
+        if (layout.bits == 24) {  // stored as the bitmap stores it
+            std::memcpy(bitmap.Row(y), row, static_cast<std::size_t>(layout.width) * 3);
+            continue;
+        }
         for (std::int64_t x = 0; x < layout.width; ++x)
             bitmap.SetPixel(static_cast<int>(x), y, PixelAt(in, layout, row, x));
     }

@@ -155,7 +155,7 @@ TEST_F(Batch, GivesTheSameFilesAndMessagesWhateverTheThreadCount)
     std::string input;
     for (int i = 0; i < 300; ++i) {
         if (i % 7 == 3)
-            input += "x" + std::to_string(i) + "z,1,2\n";
+            input += std::to_string(i) + "z,1,2\n";
         else if (i % 11 == 5)
             input += "9,9,9,double\n";  // every such line after the first names the same file
         else
