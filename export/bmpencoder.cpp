@@ -58,9 +58,10 @@ void WriteHeaders(const Bitmap& bitmap, std::uint8_t* out)
 std::vector<std::uint8_t> EncodeBmp(const Bitmap& bitmap)
 {
     const auto rows = bitmap.PixelRows();
-    std::vector<std::uint8_t> file(kBmpHeaderSize);
-    WriteHeaders(bitmap, file.data());
+    std::vector<std::uint8_t> file;
     file.reserve(kBmpHeaderSize + rows.size());
+    file.resize(kBmpHeaderSize);
+    WriteHeaders(bitmap, file.data());
     file.insert(file.end(), rows.begin(), rows.end());
     return file;
 }
