@@ -76,8 +76,16 @@ void Canvas::VerticalLine(int x, int y_from, int y_to) noexcept
         return;
     y_from = std::max(y_from, 0);
     y_to = std::min(y_to, target_.Height() - 1);
-    for (int y = y_from; y <= y_to; ++y)
-        target_.SetPixel(x, y, kBlack);
+    if (y_from > y_to)
+        return;
+    // Rows are stored bottom-up: walk from the lowest row of the line upward through memory.
+    std::uint8_t* pixel = target_.Row(y_to) + 3 * static_cast<std::size_t>(x);
+    const std::size_t stride = target_.RowSize();
+    for (int y = y_to; y >= y_from; --y, pixel += stride) {
+        pixel[0] = 0;
+        pixel[1] = 0;
+        pixel[2] = 0;
+    }
 }
 
 void Canvas::LineTo(int x, int y) noexcept

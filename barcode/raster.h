@@ -91,6 +91,7 @@ public:
     void MoveTo(int x, int y) noexcept { position_ = {x, y}; }
     void LineTo(int x, int y) noexcept;
     Point PenPos() const noexcept { return position_; }
+    Bitmap& Target() noexcept { return target_; }
 
 private:
     void HorizontalLine(int y, int x_from, int x_to) noexcept;  // x_from..x_to inclusive

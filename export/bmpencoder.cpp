@@ -1,6 +1,5 @@
 #include "export/bmpencoder.h"
 
-#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -59,9 +58,11 @@ void WriteHeaders(const Bitmap& bitmap, std::uint8_t* out)
 std::vector<std::uint8_t> EncodeBmp(const Bitmap& bitmap)
 {
     const auto rows = bitmap.PixelRows();
-    std::vector<std::uint8_t> file(kBmpHeaderSize + rows.size());
+    std::vector<std::uint8_t> file;
+    file.reserve(kBmpHeaderSize + rows.size());
+    file.resize(kBmpHeaderSize);
     WriteHeaders(bitmap, file.data());
-    std::ranges::copy(rows, file.begin() + kBmpHeaderSize);
+    file.insert(file.end(), rows.begin(), rows.end());
     return file;
 }
 

@@ -1,4 +1,4 @@
-// The work of one batch line and of one decoded file, without the file system.
+// Reading one barcode file back: BMP decoding and bar reading, without the file system.
 #include <benchmark/benchmark.h>
 
 #include "barcode/barreader.h"
@@ -8,15 +8,6 @@
 #include "export/bmpencoder.h"
 
 namespace {
-
-void BM_ReadDrawEncode(benchmark::State& state)
-{
-    for (auto _ : state) {
-        const velmora::BarPattern pattern = velmora::BuildBarPattern("200", "$1F", "7");
-        benchmark::DoNotOptimize(velmora::EncodeBmp(velmora::DrawPicture(pattern)));
-    }
-}
-BENCHMARK(BM_ReadDrawEncode);
 
 void BM_DecodeAndReadBars(benchmark::State& state)
 {
