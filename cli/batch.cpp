@@ -293,15 +293,20 @@ int Execute(const BatchOptions& options, const CsvTable& table)
     };
     RunInOrder(lines.size(), options.dry_run ? 1 : (options.jobs ? options.jobs : DefaultJobs()),
                work, ready, tick);
-    progress.Clear();
 
     const std::size_t failed = lines.size() - good;
     int status = failed == 0 ? kExitOk : kExitFailed;
-    if (!options.dry_run && good > 0 && !FlushFileSystemOf(folder.Shown())) {
-        PrintError("Erreur d'écriture dans le flux : les images n'ont pas pu être mises en "
-                   "sûreté sur le disque");
-        status = kExitFailed;
+    if (!options.dry_run && good > 0) {
+        progress.Show("mise en sûreté sur le disque…");
+        const bool flushed = FlushFileSystemOf(folder.Shown());
+        progress.Clear();
+        if (!flushed) {
+            PrintError("Erreur d'écriture dans le flux : les images n'ont pas pu être mises en "
+                       "sûreté sur le disque");
+            status = kExitFailed;
+        }
     }
+    progress.Clear();
     WriteTextTo(STDERR_FILENO, Summary(good, failed, options.dry_run));
     return status;
 }

@@ -45,6 +45,14 @@ void ProgressLine::Update(std::size_t done)
     shown_ = true;
 }
 
+void ProgressLine::Show(const char* text)
+{
+    if (!enabled_)
+        return;
+    WriteTextTo(STDERR_FILENO, std::string("\r") + text + "\x1b[K");
+    shown_ = true;
+}
+
 void ProgressLine::Clear()
 {
     if (!shown_)

@@ -16,6 +16,8 @@ public:
 
     // Redraws with `done` items finished, unless it was drawn less than 100 ms ago.
     void Update(std::size_t done);
+    // Shows a fixed text instead, for a last step that has no count.
+    void Show(const char* text);
     // Erases the line if it is shown.
     void Clear();
 
