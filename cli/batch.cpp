@@ -11,7 +11,6 @@
 #include <new>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "barcode/drawing.h"

@@ -1,5 +1,6 @@
 #include "cli/csvreader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
