@@ -91,9 +91,11 @@ std::string OutputFolder::Place(const std::string& name, Placement& placement)
     struct stat info {};
     if (!resolved.empty() && ::lstat(resolved.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
         resolved = ResolveLinks(resolved);
+    placement.path = folder_.empty() ? name : (fs::path(folder_) / relative).string();
+    if (resolved.empty())  // a loop of links or a folder that cannot be read: as the save says it
+        return "Impossible de créer le fichier " + placement.path;
     if (!IsStrictlyInside(resolved, real_))
         return quoted + " mène hors du " + folder.substr(3) + " par un lien symbolique";
-    placement.path = folder_.empty() ? name : (fs::path(folder_) / relative).string();
     placement.key = resolved.string();
     placement.in_subfolder = relative.has_parent_path();
     return {};

@@ -138,14 +138,17 @@ TEST_F(Batch, NamesCannotLeaveTheFolderThroughLinks)
     fs::create_directory_symlink("../outside", folder_ / "out/esc");
     fs::create_symlink("../outside/new.bmp", folder_ / "out/dangling.bmp");
     fs::create_directory_symlink("sub", folder_ / "out/inner");
-    const ProcessResult result =
-        Run({"--dir=out"}, "1,2,3,esc/a\n1,2,3,dangling.bmp\n1,2,3,inner/b\n");
+    fs::create_symlink("loop2.bmp", folder_ / "out/loop1.bmp");
+    fs::create_symlink("loop1.bmp", folder_ / "out/loop2.bmp");
+    const ProcessResult result = Run(
+        {"--dir=out", "--force"}, "1,2,3,esc/a\n1,2,3,dangling.bmp\n1,2,3,inner/b\n1,2,3,loop1.bmp\n");
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.err,
               "ligne 1 : Le nom « esc/a.bmp » mène hors du dossier out par un lien symbolique.\n"
               "ligne 2 : Le nom « dangling.bmp » mène hors du dossier out par un lien "
               "symbolique.\n"
-              "1 image écrite, 2 lignes en erreur\n");
+              "ligne 4 : Impossible de créer le fichier out/loop1.bmp.\n"
+              "1 image écrite, 3 lignes en erreur\n");
     EXPECT_TRUE(fs::is_empty(folder_ / "outside"));
     EXPECT_EQ(Read("out/sub/b.bmp"), Expected(1, 2, 3));
 }
