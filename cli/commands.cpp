@@ -8,6 +8,8 @@
 #include "barcode/drawing.h"
 #include "barcode/errors.h"
 #include "barcode/numberentry.h"
+#include "cli/batch.h"
+#include "cli/decode.h"
 #include "cli/output.h"
 #include "export/bmpencoder.h"
 #include "export/filesaver.h"
@@ -19,6 +21,8 @@ constexpr std::string_view kUsage =
     "Usage :\n"
     "  velmora-cli pattern [--] GAUCHE MILIEU DROITE\n"
     "  velmora-cli draw [-o FICHIER] [--] GAUCHE MILIEU DROITE\n"
+    "  velmora-cli batch [-d DOSSIER] [-j N] [--force] [--dry-run] [--json] [FICHIER | -]\n"
+    "  velmora-cli decode [--bars] [--json] FICHIER...\n"
     "  velmora-cli -h | --help\n"
     "\n"
     "GAUCHE, MILIEU et DROITE sont les textes des cases « nombre 1 », « nombre 2 » et\n"
@@ -29,13 +33,29 @@ constexpr std::string_view kUsage =
     "  draw      enregistre l'image du code-barres en fichier BMP (par défaut velmora.bmp ;\n"
     "            « -o - » l'écrit sur la sortie standard). Un fichier existant est remplacé\n"
     "            sans jamais être perdu : il garde son contenu si l'écriture échoue.\n"
+    "  batch     une image par ligne d'un fichier CSV (l'entrée standard pour « - » ou sans\n"
+    "            fichier) : GAUCHE, MILIEU, DROITE et un NOM facultatif, séparés par des\n"
+    "            tabulations, des « ; » ou des « , ». Sans NOM, l'image s'appelle\n"
+    "            G_M_D.bmp d'après les trois nombres. Un fichier existant n'est jamais\n"
+    "            remplacé sans --force. Les erreurs citent leur ligne ; les autres lignes\n"
+    "            sont quand même écrites.\n"
+    "  decode    lit des fichiers BMP de code-barres (« - » : l'entrée standard) et écrit\n"
+    "            les trois nombres qu'ils montrent.\n"
     "\n"
     "Options :\n"
     "  -o, --output FICHIER   fichier à écrire (draw)\n"
+    "  -d, --dir DOSSIER      dossier des images (batch ; créé s'il manque, par défaut .)\n"
+    "  -j, --jobs N           nombre de fils d'exécution (batch ; par défaut un par processeur)\n"
+    "  --force                remplace les fichiers existants (batch)\n"
+    "  --dry-run              vérifie et liste les fichiers sans rien écrire (batch)\n"
+    "  --json                 un objet JSON par ligne ou par fichier sur la sortie standard\n"
+    "  --bars                 ajoute les 25 barres, N étroite et W large (decode)\n"
     "  -h, --help             affiche cette aide\n"
     "  --                     tout ce qui suit est un texte, même s'il commence par -\n"
     "\n"
-    "Code de sortie : 0 réussi, 1 texte refusé ou enregistrement impossible, 2 mauvais usage.\n";
+    "Code de sortie : 0 réussi, 1 texte refusé ou enregistrement impossible (batch : une\n"
+    "ligne au moins en erreur ; decode : un fichier au moins illisible), 2 mauvais usage ou\n"
+    "entrée illisible.\n";
 
 int UsageError(std::string_view problem)
 {
@@ -141,6 +161,10 @@ int Run(int argc, char** argv)
             return RunPattern(rest);
         if (command == "draw")
             return RunDraw(rest);
+        if (command == "batch")
+            return RunBatch(rest);
+        if (command == "decode")
+            return RunDecode(rest);
         return UsageError("commande inconnue : " + std::string(command));
     } catch (const Exception& error) {
         PrintError(error.what());

@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   qt6-base-dev qt6-translations-l10n
   xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 missing=()

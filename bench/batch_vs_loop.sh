@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Measures, in one run on one disk:
+#   - velmora-cli batch writing 10,000 pictures into a new folder, in files per second, next to a
+#     plain loop writing 10,000 ready 117,654-byte files the same way (temporary file, rename, one
+#     flush of the file system at the end); goal: the batch at least as fast (ratio >= 1.0);
+#   - one "velmora-cli draw -o - 1 2 3" process next to an empty C program; goal: at most 1.3x;
+#   - when zint is installed, its --batch on the same 10,000 lines, for comparison;
+#   - when hyperfine is installed, its view of the two start-up times as well.
+# Usage: bench/batch_vs_loop.sh [BUILD_FOLDER]   (default build/bench, configured as Release)
+# The work folder is made under the build folder, so on the disk of the repository; set
+# BENCH_WORK to put it elsewhere. Nothing here is a test: figures vary with the machine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/bench}
+lines=10000
+rounds=5
+
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_APP=OFF \
+    -DVELMORA_BUILD_TESTS=OFF >/dev/null
+fi
+cmake --build "$build" -j "$(nproc)" --target velmora-cli velmora-bench-plainloop \
+  velmora-bench-empty velmora-bench-startup >/dev/null
+cli=$(realpath "$build/cli/velmora-cli")
+loop=$(realpath "$build/bench/velmora-bench-plainloop")
+empty=$(realpath "$build/bench/velmora-bench-empty")
+startup=$(realpath "$build/bench/velmora-bench-startup")
+
+work=$(realpath "$(mktemp -d -p "${BENCH_WORK:-$build}" velmora-bench-XXXXXX)")
+trap 'rm -rf "$work"' EXIT
+awk -v n=$lines 'BEGIN { for (i = 0; i < n; i++) printf "%d,%d,%d\n", i % 256, int(i / 256) % 256, 7 }' \
+  >"$work/lines.csv"
+
+now() { date +%s.%N; }
+rate() { awk -v n=$lines -v s="$1" -v e="$2" 'BEGIN { printf "%.0f", n / (e - s) }'; }
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+echo "== $lines fichiers, $rounds passes, médiane (fichiers/s), dans $work"
+batch_rates=() ; batch1_rates=() ; loop_rates=()
+for round in $(seq $rounds); do
+  sync
+  start=$(now); "$cli" batch -d "$work/batch" "$work/lines.csv" 2>/dev/null; end=$(now)
+  batch_rates+=("$(rate "$start" "$end")"); rm -rf "$work/batch"; sync
+  start=$(now); "$cli" batch -j 1 -d "$work/batch1" "$work/lines.csv" 2>/dev/null; end=$(now)
+  batch1_rates+=("$(rate "$start" "$end")"); rm -rf "$work/batch1"; sync
+  mkdir "$work/loop"
+  start=$(now); "$loop" "$work/loop" $lines >/dev/null; end=$(now)
+  loop_rates+=("$(rate "$start" "$end")"); rm -rf "$work/loop"
+done
+batch=$(printf '%s\n' "${batch_rates[@]}" | median)
+batch1=$(printf '%s\n' "${batch1_rates[@]}" | median)
+plain=$(printf '%s\n' "${loop_rates[@]}" | median)
+echo "velmora-cli batch (-j $(nproc))   : $batch fichiers/s  (passes : ${batch_rates[*]})"
+echo "velmora-cli batch -j 1  : $batch1 fichiers/s  (passes : ${batch1_rates[*]})"
+echo "boucle simple           : $plain fichiers/s  (passes : ${loop_rates[*]})"
+awk -v b="$batch" -v b1="$batch1" -v p="$plain" \
+  'BEGIN { printf "rapport batch / boucle : %.2f (-j 1 : %.2f) ; objectif >= 1.0\n", b / p, b1 / p }'
+
+if command -v zint >/dev/null 2>&1; then
+  tr ',' ' ' <"$work/lines.csv" >"$work/zint.txt"
+  mkdir "$work/zint"
+  sync
+  start=$(now)
+  (cd "$work/zint" && zint --batch -b 20 --filetype=BMP -i "$work/zint.txt" -o '~~~~~.bmp' >/dev/null)
+  end=$(now)
+  echo "zint --batch (Code 128, BMP, sans fichier temporaire ni vidage) : $(rate "$start" "$end") fichiers/s"
+  rm -rf "$work/zint"
+else
+  echo "zint absent : pas de comparaison"
+fi
+
+echo "== démarrage d'un processus (moyenne de 2000 lancements, en µs)"
+"$startup" 100 "$cli" draw -o - 1 2 3 >/dev/null
+"$startup" 100 "$empty" >/dev/null
+draw_us=$("$startup" 2000 "$cli" draw -o - 1 2 3)
+empty_us=$("$startup" 2000 "$empty")
+echo "velmora-cli draw -o - 1 2 3 : $draw_us µs"
+echo "programme C vide            : $empty_us µs"
+awk -v d="$draw_us" -v e="$empty_us" 'BEGIN { printf "rapport : %.2f ; objectif <= 1.3\n", d / e }'
+if command -v hyperfine >/dev/null 2>&1; then
+  hyperfine -N --warmup 50 --runs 2000 "$cli draw -o - 1 2 3" "$empty" 2>/dev/null |
+    grep -E 'Benchmark|Time'
+fi

@@ -1,0 +1,77 @@
+#include "cli/fileinput.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace velmora::cli {
+namespace {
+
+std::string OpenError(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return "fichier introuvable";
+    case EACCES:
+    case EPERM:
+        return "accès refusé";
+    case EISDIR:
+        return "c'est un dossier, pas un fichier";
+    default:
+        return "lecture impossible";
+    }
+}
+
+bool ReadAll(int fd, std::size_t limit, std::string& out, std::string& error)
+{
+    char buffer[65536];
+    while (true) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = OpenError(errno);
+            return false;
+        }
+        if (n == 0)
+            return true;
+        out.append(buffer, static_cast<std::size_t>(n));
+        if (out.size() > limit) {
+            error = "fichier trop grand (plus de " + std::to_string(limit) + " octets)";
+            return false;
+        }
+    }
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& out,
+                   std::string& error)
+{
+    out.clear();
+    if (path == "-")
+        return ReadAll(STDIN_FILENO, limit, out, error);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        error = OpenError(errno);
+        return false;
+    }
+    struct stat info {};
+    bool ok = false;
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode))
+        error = OpenError(EISDIR);
+    else
+        ok = ReadAll(fd, limit, out, error);
+    ::close(fd);
+    return ok;
+}
+
+std::string ShownName(const std::string& path)
+{
+    return path == "-" ? "entrée standard" : path;
+}
+
+}  // namespace velmora::cli

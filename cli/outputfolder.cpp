@@ -1,0 +1,112 @@
+#include "cli/outputfolder.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <system_error>
+
+namespace velmora::cli {
+namespace fs = std::filesystem;
+namespace {
+
+// The path with every symbolic link followed, including a last one whose target does not exist
+// yet; empty when it cannot be worked out (a loop of links, an unreadable folder).
+fs::path ResolveLinks(fs::path path)
+{
+    std::error_code error;
+    for (int hops = 0; hops < 40; ++hops) {
+        path = fs::weakly_canonical(path, error);
+        if (error)
+            return {};
+        const fs::file_status status = fs::symlink_status(path, error);
+        if (!fs::is_symlink(status))
+            return path;
+        // A link that weakly_canonical could not follow: its target does not exist yet.
+        const fs::path target = fs::read_symlink(path, error);
+        if (error)
+            return {};
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return {};
+}
+
+bool IsStrictlyInside(const fs::path& path, const fs::path& folder)
+{
+    const auto [folder_end, path_at] =
+        std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+    return folder_end == folder.end() && path_at != path.end();
+}
+
+}  // namespace
+
+OutputFolder::OutputFolder(std::string folder)
+    : folder_(std::move(folder)), shown_(folder_.empty() ? "." : folder_)
+{
+}
+
+bool OutputFolder::Create(std::string& error)
+{
+    std::error_code failure;
+    fs::create_directories(shown_, failure);
+    if (failure || !fs::is_directory(shown_)) {
+        error = "Impossible de créer le dossier " + shown_;
+        return false;
+    }
+    return true;
+}
+
+void OutputFolder::Resolve()
+{
+    std::error_code error;
+    real_ = fs::weakly_canonical(fs::absolute(shown_, error), error);
+}
+
+std::filesystem::path OutputFolder::ResolveSubfolder(const fs::path& relative)
+{
+    if (relative.empty())
+        return real_;
+    const auto [at, fresh] = subfolders_.try_emplace(relative.string());
+    if (fresh)
+        at->second = ResolveLinks(real_ / relative);
+    return at->second;
+}
+
+std::string OutputFolder::Place(const std::string& name, Placement& placement)
+{
+    const std::string quoted = "Le nom « " + name + " »";
+    const std::string folder = folder_.empty() ? "le dossier courant" : "le dossier " + folder_;
+    if (name.find('\0') != std::string::npos)
+        return quoted + " contient un caractère nul";
+    const fs::path relative(name);
+    const fs::path file_name = relative.filename();
+    if (file_name.empty() || file_name == ".")
+        return quoted + " ne désigne pas un fichier";
+    if (relative.has_root_path())
+        return quoted + " est un chemin absolu ; il doit rester dans " + folder;
+    for (const fs::path& part : relative)
+        if (part == "..")
+            return quoted + " contient « .. » ; il doit rester dans " + folder;
+    const fs::path subfolder = real_.empty() ? fs::path() : ResolveSubfolder(relative.parent_path());
+    fs::path resolved = subfolder.empty() ? fs::path() : subfolder / file_name;
+    struct stat info {};
+    if (!resolved.empty() && ::lstat(resolved.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+        resolved = ResolveLinks(resolved);
+    placement.path = folder_.empty() ? name : (fs::path(folder_) / relative).string();
+    if (resolved.empty())  // a loop of links or a folder that cannot be read: as the save says it
+        return "Impossible de créer le fichier " + placement.path;
+    if (!IsStrictlyInside(resolved, real_))
+        return quoted + " mène hors du " + folder.substr(3) + " par un lien symbolique";
+    placement.key = resolved.string();
+    placement.in_subfolder = relative.has_parent_path();
+    return {};
+}
+
+std::string WithBmpExtension(const std::string& name)
+{
+    const fs::path file_name = fs::path(name).filename();
+    if (file_name.empty() || file_name == "." || file_name == ".." || file_name.has_extension())
+        return name;  // a name that is no file's keeps its form, so that Place refuses it as typed
+    return name + ".bmp";
+}
+
+}  // namespace velmora::cli

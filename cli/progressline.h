@@ -1,0 +1,34 @@
+// The progress line of a long run on a terminal: "1234/10000  12 %  850 images/s  reste 0:10".
+//
+// The line is redrawn in place (carriage return, then erase to the end of the line) at most ten
+// times a second. It is shown only when standard error is a terminal; otherwise every call does
+// nothing. Clear() erases it so that a message can be written; the next Update() draws it again.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+
+namespace velmora::cli {
+
+class ProgressLine {
+public:
+    explicit ProgressLine(std::size_t total);
+
+    // Redraws with `done` items finished, unless it was drawn less than 100 ms ago.
+    void Update(std::size_t done);
+    // Shows a fixed text instead, for a last step that has no count.
+    void Show(const char* text);
+    // Erases the line if it is shown.
+    void Clear();
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    bool enabled_;
+    bool shown_ = false;
+    std::size_t total_;
+    Clock::time_point start_;
+    Clock::time_point last_draw_{};
+};
+
+}  // namespace velmora::cli

@@ -1,0 +1,84 @@
+// velmora-cli decode as a whole program: outputs, messages and exit statuses.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "barcode/drawing.h"
+#include "barcode/numberentry.h"
+#include "export/bmpencoder.h"
+#include "tests/bmpvariants.h"
+#include "tests/process.h"
+#include "tests/tempfolder.h"
+
+namespace velmora {
+namespace {
+
+using test::ProcessResult;
+
+class Decode : public ::testing::Test {
+protected:
+    Decode()
+    {
+        folder_.Write("good.bmp", EncodeBmp(DrawPicture(CodeNumbers(1, 2, 3))));
+        folder_.Write("grey.bmp", test::EncodeVariant(DrawPicture(CodeNumbers(4, 5, 6)),
+                                                      {"bits8", 8, true}));
+        folder_.Write("text.txt", "bonjour");
+        Bitmap spotted = DrawPicture(CodeNumbers(1, 2, 3));
+        spotted.SetPixel(150, 120, kBlack);
+        folder_.Write("spotted.bmp", EncodeBmp(spotted));
+    }
+    ProcessResult Run(std::vector<std::string> args, const std::string& input = {})
+    {
+        args.insert(args.begin(), {VELMORA_CLI_PATH, "decode"});
+        return test::RunProcess(args, input, folder_.Path());
+    }
+
+    test::TempFolder folder_;
+};
+
+TEST_F(Decode, PrintsTheThreeNumbersAndOnRequestTheBars)
+{
+    ProcessResult result = Run({"good.bmp"});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out, "1 2 3\n");
+    EXPECT_EQ(result.err, "");
+
+    const std::vector<std::uint8_t> bytes = EncodeBmp(DrawPicture(CodeNumbers(255, 0, 128)));
+    result = Run({"--bars", "-"}, std::string(bytes.begin(), bytes.end()));
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out, "255 0 128 WWWWWWWWNNNNNNNNWNNNNNNNN\n");
+}
+
+TEST_F(Decode, NamesEachFileAndEachFailure)
+{
+    ProcessResult result =
+        Run({"good.bmp", "grey.bmp", "text.txt", "absent.bmp", "spotted.bmp", "."});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.out, "good.bmp : 1 2 3\ngrey.bmp : 4 5 6\n");
+    EXPECT_EQ(result.err,
+              "text.txt : ce n'est pas un fichier BMP.\n"
+              "absent.bmp : fichier introuvable.\n"
+              "spotted.bmp : pixel noir en trop en (150, 120)\n"
+              ". : c'est un dossier, pas un fichier.\n");
+
+    result = Run({"--json", "grey.bmp", "-", "spotted.bmp"}, "BM");
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.out,
+              "{\"file\":\"grey.bmp\",\"numbers\":[4,5,6],\"bars\":\"NNNNNWNNNNNNNWNWNNNNNWWNN\"}\n"
+              "{\"file\":\"entrée standard\",\"error\":\"fichier BMP tronqué.\"}\n"
+              "{\"file\":\"spotted.bmp\",\"error\":\"pixel noir en trop en (150, 120)\"}\n");
+}
+
+TEST_F(Decode, WithoutFilesOrWithAnUnknownOptionIsAUsageError)
+{
+    EXPECT_EQ(Run({}).exit_code, 2);
+    const ProcessResult result = Run({"--barres", "good.bmp"});
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.substr(0, result.err.find('\n')),
+              "velmora-cli decode : option inconnue : --barres");
+}
+
+}  // namespace
+}  // namespace velmora

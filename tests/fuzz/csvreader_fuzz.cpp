@@ -1,0 +1,24 @@
+// Any bytes as batch input: the CSV reader never fails, numbers lines upward and keeps fields only
+// of lines it could read.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "cli/csvreader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const velmora::cli::CsvTable table = velmora::cli::ReadCsv(text);
+    if (table.separator != ',' && table.separator != ';' && table.separator != '\t')
+        std::abort();
+    int previous = 0;
+    for (const auto& record : table.records) {
+        if (record.line <= previous || (!record.error.empty() && !record.fields.empty()) ||
+            (record.error.empty() && record.fields.empty()))
+            std::abort();
+        previous = record.line;
+    }
+    return 0;
+}
