@@ -1,7 +1,8 @@
 // Failures that reach the user.
 //
-// Every failure of the engine is an exception derived from velmora::Exception whose what() is the
-// French message the user reads. The program shows it through DisplayText(), which adds the final
+// Every failure of the engine is an exception derived from velmora::Exception whose Message() is
+// the French message the user reads (what() gives the same text but stops at a NUL character,
+// which a text read from a file may hold). The program shows it through DisplayText(), which adds the final
 // period the way the error box does: a period is appended when the message is not empty and its
 // last character sorts after "." (code 46). Bytes of a UTF-8 multi-byte character are all above 46,
 // so "entière" style endings get their period too.
@@ -15,7 +16,11 @@ namespace velmora {
 
 class Exception : public std::runtime_error {
 public:
-    explicit Exception(const std::string& message) : std::runtime_error(message) {}
+    explicit Exception(const std::string& message) : std::runtime_error(message), message_(message) {}
+    const std::string& Message() const noexcept { return message_; }
+
+private:
+    std::string message_;
 };
 
 // A box text that is no whole number: "'<text>' n'est pas une valeur entière correcte".

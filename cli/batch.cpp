@@ -138,7 +138,7 @@ void ReadNumbers(BatchLine& line)
         line.numbers = {*TryParseBoxNumber(line.texts[0]), *TryParseBoxNumber(line.texts[1]),
                         *TryParseBoxNumber(line.texts[2])};
     } catch (const EConvertError& error) {
-        line.error = error.what();
+        line.error = error.Message();
     }
 }
 
@@ -207,7 +207,7 @@ void WriteLine(BatchLine& line, bool force) noexcept
         const std::vector<std::uint8_t> bytes = EncodeBmp(DrawPicture(line.pattern));
         SaveBytes(line.path, bytes, SaveOptions{.replace_existing = force, .flush = false});
     } catch (const Exception& error) {
-        line.error = error.what();
+        line.error = error.Message();
     } catch (const std::bad_alloc&) {
         line.error = "Mémoire insuffisante";
     } catch (const std::exception&) {

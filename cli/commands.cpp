@@ -167,7 +167,7 @@ int Run(int argc, char** argv)
             return RunDecode(rest);
         return UsageError("commande inconnue : " + std::string(command));
     } catch (const Exception& error) {
-        PrintError(error.what());
+        PrintError(error.Message());
     } catch (const std::bad_alloc&) {
         PrintError("Mémoire insuffisante");
     }

@@ -71,7 +71,7 @@ bool DecodeFile(const std::string& path, BarReading& reading, std::string& error
         reading = ReadBars(DecodeBmp(data));
         return true;
     } catch (const Exception& failure) {
-        error = failure.what();
+        error = failure.Message();
     } catch (const std::bad_alloc&) {
         error = "Mémoire insuffisante";
     }

@@ -62,6 +62,17 @@ INSTANTIATE_TEST_SUITE_P(
                       "12a", "0xG", "\t5", "5\t", "5%", "'5'", "５", "é", "$ 1", "x-1", "0x+1",
                       "\n5", "5\n", "\xA0" "5"));
 
+TEST(ParseBoxNumber, KeepsANulCharacterOfTheTextInTheMessage)
+{
+    const std::string text("7\0x", 3);
+    try {
+        ParseBoxNumber(text);
+        FAIL();
+    } catch (const EConvertError& error) {
+        EXPECT_EQ(error.Message(), "'" + text + "' n'est pas une valeur entière correcte");
+    }
+}
+
 TEST(ParseBoxNumber, ReadsEveryInt32BackFromItsDecimalAndHexadecimalTexts)
 {
     std::mt19937 random(20261215);

@@ -37,6 +37,11 @@ void CloseFd(int& fd)
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& input,
                          const std::string& cwd)
 {
+    // The argument list is made before the fork: the child only calls what is safe after one.
+    std::vector<char*> args;
+    for (const auto& arg : argv)
+        args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
     Pipe in, out, err;
     const pid_t pid = ::fork();
     if (pid < 0)
@@ -47,10 +52,6 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
         ::dup2(err.write, STDERR_FILENO);
         if (!cwd.empty() && ::chdir(cwd.c_str()) != 0)
             ::_exit(126);
-        std::vector<char*> args;
-        for (const auto& arg : argv)
-            args.push_back(const_cast<char*>(arg.c_str()));
-        args.push_back(nullptr);
         ::execv(args[0], args.data());
         ::_exit(127);
     }
@@ -74,7 +75,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
             const ssize_t n = ::write(in.write, input.data() + fed, input.size() - fed);
             if (n > 0)
                 fed += static_cast<std::size_t>(n);
-            if (n <= 0 || fed == input.size())
+            if ((n < 0 && errno != EINTR && errno != EAGAIN) || n == 0 || fed == input.size())
                 CloseFd(in.write);
         }
         std::pair<int*, std::string*> readers[2] = {{&out.read, &result.out},
