@@ -137,7 +137,7 @@ int RunDraw(Args args)
     const std::vector<std::uint8_t> file = EncodeBmp(DrawPicture(pattern));
     const std::string output = parsed.has_output ? std::string(parsed.output) : "velmora.bmp";
     if (output == "-") {
-        if (!WriteAllTo(STDOUT_FILENO, file))
+        if (!WriteAll(STDOUT_FILENO, file))
             throw EWriteError("Erreur d'écriture dans le flux");
         return kExitOk;
     }

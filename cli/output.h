@@ -12,8 +12,7 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 
-// Writes all bytes to a file descriptor; false when a write fails or stores nothing.
-bool WriteAllTo(int fd, std::span<const std::uint8_t> bytes) noexcept;
+// Writes all of a text to a file descriptor; false when a write fails or stores nothing.
 bool WriteTextTo(int fd, std::string_view text) noexcept;
 
 // An error message on standard error as the window's error box shows it (with its final period).

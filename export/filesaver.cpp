@@ -97,19 +97,6 @@ std::string ResolveLinks(const std::string& name)
     ThrowCreateError(name);  // a loop of links
 }
 
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes) noexcept
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes = bytes.subspan(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 // A device, pipe or socket: written where it stands.
 void WriteInPlace(const std::string& name, const std::string& path,
                   std::span<const std::uint8_t> bytes)
@@ -234,6 +221,19 @@ void SaveBytes(const std::string& name, std::span<const std::uint8_t> bytes,
 void SavePicture(const std::string& name, const Bitmap& picture, const SaveOptions& options)
 {
     SaveBytes(name, EncodeBmp(picture), options);
+}
+
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes) noexcept
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes = bytes.subspan(static_cast<std::size_t>(written));
+    }
+    return true;
 }
 
 bool FlushFileSystemOf(const std::string& path) noexcept

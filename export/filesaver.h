@@ -41,6 +41,10 @@ void SaveBytes(const std::string& name, std::span<const std::uint8_t> bytes,
 // The bitmap as a BMP file under the given name.
 void SavePicture(const std::string& name, const Bitmap& picture, const SaveOptions& options = {});
 
+// Writes all bytes to an open file descriptor, going on while the system makes progress; false at
+// the first write that fails or stores nothing.
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes) noexcept;
+
 // Flushes to disk the file system that holds the given path (a file or folder); false on failure.
 bool FlushFileSystemOf(const std::string& path) noexcept;
 

@@ -11,6 +11,7 @@
 #include "barcode/numberentry.h"
 #include "tests/picture_oracle.h"
 #include "tests/process.h"
+#include "tests/tempfolder.h"
 
 namespace velmora {
 namespace {
@@ -113,14 +114,8 @@ TEST(Cli, DrawWritesTheExactPictureToStandardOutput)
 
 class CliDrawFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "velmora-cli-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
+    test::TempFolder folder_;
+    fs::path dir_{folder_.Path()};
 };
 
 TEST_F(CliDrawFile, SavesUnderTheDefaultOrTheGivenName)

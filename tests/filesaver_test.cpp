@@ -17,6 +17,7 @@
 #include "barcode/errors.h"
 #include "export/filesaver.h"
 #include "tests/picture_oracle.h"
+#include "tests/tempfolder.h"
 
 namespace velmora {
 namespace {
@@ -30,14 +31,6 @@ std::vector<std::uint8_t> Bytes(std::size_t size, std::uint8_t value)
 
 class SaveBytesTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "velmora-save-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
 
     void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) const
@@ -58,7 +51,8 @@ protected:
         return others;
     }
 
-    fs::path dir_;
+    test::TempFolder folder_;
+    fs::path dir_{folder_.Path()};
 };
 
 TEST_F(SaveBytesTest, CreatesANewFileWithTheUsualPermissions)
