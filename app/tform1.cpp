@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFont>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,14 +29,27 @@ namespace {
 constexpr int kDescribedWidth = 530;
 constexpr int kDescribedHeight = 457;
 
+// The first family of the list that the system has. Looked up in the list of installed families:
+// asking the font system about families it lacks costs more time than the whole window.
+QString WindowFamily()
+{
+    static const QString family = [] {
+        const QStringList installed = QFontDatabase::families();
+        // The first two are the designed font; the next ones have the metrics of a common narrow
+        // sans-serif; the last one is on nearly every Linux system.
+        for (const char* name : {"MS Sans Serif", "Microsoft Sans Serif", "Arial", "Liberation Sans",
+                                 "Arimo", "Nimbus Sans", "DejaVu Sans"}) {
+            if (installed.contains(QLatin1String(name))) return QString::fromLatin1(name);
+        }
+        return QString();
+    }();
+    return family;
+}
+
 QFont WindowFont(int pixels, bool bold)
 {
     QFont font;
-    // The first family the system has; the ones after the first two have the metrics of a
-    // common narrow sans-serif, the last one is on nearly every Linux system.
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                      QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                      QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")});
+    if (!WindowFamily().isEmpty()) font.setFamily(WindowFamily());
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixels);
     font.setBold(bold);
@@ -62,7 +76,8 @@ QPushButton* MakeButton(QWidget* parent, const QString& text, int y)
 {
     auto* button = new QPushButton(text, parent);
     button->setGeometry(16, y, 121, 25);
-    button->setAutoDefault(false);
+    // Neither button is the window's default; Enter, like Space, presses the one that has the focus.
+    button->setAutoDefault(true);
     return button;
 }
 

@@ -292,7 +292,7 @@ void TestWindow::controls()
         QCOMPARE(box->text(), text);
     } else if (auto* button = qobject_cast<QPushButton*>(control)) {
         QCOMPARE(button->text(), text);
-        QVERIFY(!button->isDefault() && !button->autoDefault());
+        QVERIFY(!button->isDefault() || button->hasFocus());  // only the focused one takes Enter
     }
 
     // No two controls overlap.
@@ -317,11 +317,17 @@ void TestWindow::keyboard()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), expected);
     }
-    // Space on the focused draw button draws.
+    // Space and Enter on the focused draw button draw; Enter in a box does nothing.
     Type(form_->code_decimal3, QStringLiteral("255"));
+    QTest::keyClick(form_->code_decimal3, Qt::Key_Return);
+    QVERIFY(form_->Image1->PictureBitmap() == PictureOf("0", "0", "0"));
     form_->BitBtn1->setFocus();
     QTest::keyClick(form_->BitBtn1, Qt::Key_Space);
     QVERIFY(form_->Image1->PictureBitmap() == PictureOf("255", "0", "0"));
+    Type(form_->code_decimal1, QStringLiteral("1"));
+    form_->BitBtn1->setFocus();
+    QTest::keyClick(form_->BitBtn1, Qt::Key_Return);
+    QVERIFY(form_->Image1->PictureBitmap() == PictureOf("255", "0", "1"));
 }
 
 void TestWindow::draw_data()
@@ -733,7 +739,17 @@ void TestWindow::iconFormat()
         }
     }
     QCOMPARE(ico.mid(mask), QByteArray(4 * 32, '\0'));  // fully opaque
-    QCOMPARE(velmora::LoadIconResource(QStringLiteral("MAINICON")).availableSizes().value(0), QSize(32, 32));
+    // The program's own reading of the icon gives what Qt's icon reader gives, fully opaque.
+    const QImage loaded = velmora::LoadIconResource(QStringLiteral("mainicon")).pixmap(32, 32).toImage();
+    const QImage reference = QImage::fromData(ico, "ICO");
+    QCOMPARE(loaded.size(), QSize(32, 32));
+    QCOMPARE(reference.size(), QSize(32, 32));
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            QCOMPARE(loaded.pixel(x, y), reference.pixel(x, y));
+            QCOMPARE(qAlpha(loaded.pixel(x, y)), 255);
+        }
+    }
 }
 
 int main(int argc, char** argv)
