@@ -30,7 +30,7 @@ constexpr int kDescribedWidth = 530;
 constexpr int kDescribedHeight = 457;
 
 // The first family of the list that the system has. Looked up in the list of installed families:
-// asking the font system about families it lacks costs more time than the whole window.
+// asking the font system about families it lacks costs milliseconds at every start.
 QString WindowFamily()
 {
     static const QString family = [] {
@@ -39,7 +39,10 @@ QString WindowFamily()
         // sans-serif; the last one is on nearly every Linux system.
         for (const char* name : {"MS Sans Serif", "Microsoft Sans Serif", "Arial", "Liberation Sans",
                                  "Arimo", "Nimbus Sans", "DejaVu Sans"}) {
-            if (installed.contains(QLatin1String(name))) return QString::fromLatin1(name);
+            for (const QString& listed : installed) {
+                // A family that several foundries make is listed as "Name [foundry]".
+                if (listed.section(QStringLiteral(" ["), 0, 0) == QLatin1String(name)) return listed;
+            }
         }
         return QString();
     }();
