@@ -18,6 +18,25 @@ namespace {
 // The window that error boxes belong to when no window of the application is active.
 QPointer<QWidget> mainWindow;
 
+// Texts of Qt's file dialog that Qt's French translation file lacks (the file types of its list).
+class MissingQtTexts : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+
+    bool isEmpty() const override { return false; }
+
+    QString translate(const char* context, const char* sourceText, const char* /*disambiguation*/,
+                      int /*n*/) const override
+    {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0) return {};
+        if (qstrcmp(sourceText, "Folder") == 0) return QStringLiteral("Dossier");
+        if (qstrcmp(sourceText, "Drive") == 0) return QStringLiteral("Lecteur");
+        if (qstrcmp(sourceText, "Shortcut") == 0) return QStringLiteral("Raccourci");
+        if (qstrcmp(sourceText, "Unknown") == 0) return QStringLiteral("Inconnu");
+        return {};
+    }
+};
+
 }  // namespace
 
 VelmoraApplication::VelmoraApplication(int& argc, char** argv) : QApplication(argc, argv)
@@ -32,6 +51,7 @@ VelmoraApplication::VelmoraApplication(int& argc, char** argv) : QApplication(ar
     if (qtTranslator_.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(&qtTranslator_);
+    installTranslator(new MissingQtTexts(this));
 
     // The program's icon, for every window; without it the desktop's default icon shows.
     try {

@@ -488,6 +488,8 @@ void TestWindow::saveRemembersNameAndCancelWritesNothing()
     const QString first = dir.filePath(QStringLiteral("first.bmp"));
     QCOMPARE(form_->SaveDialog1->FileName, first);
     QCOMPARE(title, QStringLiteral("Enregistrer sous"));  // Qt's own texts are French
+    QCOMPARE(QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
+             QStringLiteral("Dossier"));
     QCOMPARE(filterTexts, QStringList{QStringLiteral("bmp")});
     const QByteArray saved = ReadAll(first);
 
