@@ -44,7 +44,8 @@ quint16 U16(const char* at)
 QImage DecodePalettedIcon(const QByteArray& bytes)
 {
     const char* file = bytes.constData();
-    if (bytes.size() < 6 + 16 || U16(file) != 0 || U16(file + 2) != 1 || U16(file + 4) == 0) return {};
+    if (bytes.size() < 6 + 16 || U16(file) != 0 || U16(file + 2) != 1 || U16(file + 4) == 0)
+        return {};
     const quint32 size = U32(file + 6 + 8);
     const quint32 offset = U32(file + 6 + 12);
     const auto available = static_cast<quint64>(bytes.size());

@@ -37,11 +37,12 @@ QString WindowFamily()
         const QStringList installed = QFontDatabase::families();
         // The first two are the designed font; the next ones have the metrics of a common narrow
         // sans-serif; the last one is on nearly every Linux system.
-        for (const char* name : {"MS Sans Serif", "Microsoft Sans Serif", "Arial", "Liberation Sans",
-                                 "Arimo", "Nimbus Sans", "DejaVu Sans"}) {
+        for (const char* name : {"MS Sans Serif", "Microsoft Sans Serif", "Arial",
+                                 "Liberation Sans", "Arimo", "Nimbus Sans", "DejaVu Sans"}) {
             for (const QString& listed : installed) {
                 // A family that several foundries make is listed as "Name [foundry]".
-                if (listed.section(QStringLiteral(" ["), 0, 0) == QLatin1String(name)) return listed;
+                if (listed.section(QStringLiteral(" ["), 0, 0) == QLatin1String(name))
+                    return listed;
             }
         }
         return QString();
@@ -79,14 +80,15 @@ QPushButton* MakeButton(QWidget* parent, const QString& text, int y)
 {
     auto* button = new QPushButton(text, parent);
     button->setGeometry(16, y, 121, 25);
-    // Neither button is the window's default; Enter, like Space, presses the one that has the focus.
+    // Neither is the window's default; Enter, like Space, presses the one that has the focus.
     button->setAutoDefault(true);
     return button;
 }
 
 }  // namespace
 
-TForm1::TForm1(const QString& resourceRoot, QWidget* parent) : QWidget(parent), resourceRoot_(resourceRoot)
+TForm1::TForm1(const QString& resourceRoot, QWidget* parent)
+    : QWidget(parent), resourceRoot_(resourceRoot)
 {
     Form1 = this;
     setWindowTitle(QStringLiteral("Velmora"));
@@ -110,7 +112,8 @@ void TForm1::BuildControls()
     scrollArea_->setFocusPolicy(Qt::NoFocus);
     scrollArea_->setWidgetResizable(true);
     layout->addWidget(scrollArea_);
-    client_ = new QWidget(scrollArea_);  // takes the window's font before the labels size themselves
+    // A child of the window from the start, so that the labels size themselves in its font.
+    client_ = new QWidget(scrollArea_);
 
     const QFont labelFont = WindowFont(16, true);
     Image1 = new TImage(client_);
@@ -142,15 +145,19 @@ void TForm1::BuildControls()
     BitBtn1->setFocus();
 
     // The controls' names, for tests and accessibility tools.
+    // clang-format off
     const std::pair<QObject*, const char*> names[] = {
-        {Image1, "Image1"}, {BitBtn1, "BitBtn1"}, {Button1, "Button1"}, {SaveDialog1, "SaveDialog1"},
-        {code_decimal3, "code_decimal3"}, {code_decimal2, "code_decimal2"},
-        {code_decimal1, "code_decimal1"}, {Label1, "Label1"}, {Label2, "Label2"}, {Label3, "Label3"},
-        {Image2, "Image2"}, {Label4, "Label4"}};
+        {Image1, "Image1"}, {BitBtn1, "BitBtn1"}, {Button1, "Button1"},
+        {SaveDialog1, "SaveDialog1"}, {code_decimal3, "code_decimal3"},
+        {code_decimal2, "code_decimal2"}, {code_decimal1, "code_decimal1"}, {Label1, "Label1"},
+        {Label2, "Label2"}, {Label3, "Label3"}, {Image2, "Image2"}, {Label4, "Label4"}};
+    // clang-format on
     for (const auto& [control, name] : names) control->setObjectName(QString::fromLatin1(name));
 
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { VelmoraApplication::Guard([this] { BitBtn1Click(); }); });
-    connect(Button1, &QPushButton::clicked, this, [this] { VelmoraApplication::Guard([this] { Button1Click(); }); });
+    connect(BitBtn1, &QPushButton::clicked, this,
+            [this] { VelmoraApplication::Guard([this] { BitBtn1Click(); }); });
+    connect(Button1, &QPushButton::clicked, this,
+            [this] { VelmoraApplication::Guard([this] { Button1Click(); }); });
 }
 
 void TForm1::BitBtn1Click()
@@ -160,9 +167,9 @@ void TForm1::BitBtn1Click()
     Canvas canvas(*WorkBitmap);
     DrawFrame(canvas);
     DrawChevronBand(canvas);
-    const BarPattern pattern = BuildBarPattern(code_decimal3->text().toStdString(),
-                                               code_decimal2->text().toStdString(),
-                                               code_decimal1->text().toStdString());
+    const BarPattern pattern =
+        BuildBarPattern(code_decimal3->text().toStdString(), code_decimal2->text().toStdString(),
+                        code_decimal1->text().toStdString());
     DrawBars(canvas, pattern);
     Image1->SetBitmap(*WorkBitmap);
 }

@@ -3,7 +3,8 @@
 // Controls, in the window's client area (x, y, width, height):
 //   Label1 "nombre 1" (24, 16)   Label2 "nombre 2" (112, 16)   Label3 "nombre 3" (208, 16)
 //       bold 16-pixel labels that size themselves to their text
-//   code_decimal3 (40, 40, 41, 21)  code_decimal2 (128, 40, 41, 21)  code_decimal1 (224, 40, 41, 21)
+//   code_decimal3 (40, 40, 41, 21)  code_decimal2 (128, 40, 41, 21)
+//   code_decimal1 (224, 40, 41, 21)
 //       the left, middle and right number boxes: the box names run against the labels
 //   Image1 (16, 80, 281, 145)     the barcode picture
 //   BitBtn1 "Dessiner Velmora" (16, 240, 121, 25)   runs BitBtn1Click, the draw command

@@ -5,9 +5,7 @@
 
 namespace velmora {
 
-TImage::TImage(QWidget* parent) : QWidget(parent)
-{
-}
+TImage::TImage(QWidget* parent) : QWidget(parent) {}
 
 void TImage::SetPicture(const QImage& picture)
 {
@@ -29,7 +27,8 @@ QImage TImage::ToImage(const Bitmap& bitmap)
     QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_BGR888);
     if (image.isNull() && bitmap.Width() > 0 && bitmap.Height() > 0) throw std::bad_alloc();
     const auto row_bytes = static_cast<std::size_t>(bitmap.Width()) * 3;
-    for (int y = 0; y < bitmap.Height(); ++y) std::memcpy(image.scanLine(y), bitmap.Row(y), row_bytes);
+    for (int y = 0; y < bitmap.Height(); ++y)
+        std::memcpy(image.scanLine(y), bitmap.Row(y), row_bytes);
     return image;
 }
 

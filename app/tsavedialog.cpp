@@ -27,7 +27,8 @@ public:
             auto* dialog = static_cast<QWidget*>(watched);
             const QScreen* screen = anchor_ != nullptr ? anchor_->screen() : dialog->screen();
             if (screen != nullptr)
-                dialog->move(TSaveDialog::PlacementOn(screen->geometry(), dialog->frameGeometry().size()));
+                dialog->move(
+                    TSaveDialog::PlacementOn(screen->geometry(), dialog->frameGeometry().size()));
         }
         return false;
     }

@@ -3,8 +3,8 @@
 //
 // Settings, as the window gives them:
 //   Filter       "description|pattern" pairs separated by "|" ("bmp|*.bmp"); a pattern may list
-//                several masks separated by ";". The dialog lists the descriptions ("bmp") and shows
-//                only folders and the files that match the selected pattern.
+//                several masks separated by ";". The dialog lists the descriptions ("bmp") and
+//                shows only folders and the files that match the selected pattern.
 //   FilterIndex  the pattern selected at opening, from 1.
 //   DefaultExt   appended, after a ".", to a typed name that has no extension.
 //   FileName     the full name (folder and file) confirmed last; the next dialog opens with it, and

@@ -107,10 +107,12 @@ void VelmoraApplication::ShowCurrentException() noexcept
 {
     try {
         const QString text = MessageOf(std::current_exception());
-        const QPointer<QWidget> window =
-            QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : mainWindow.data();
+        const QPointer<QWidget> window = QApplication::activeWindow() != nullptr
+                                             ? QApplication::activeWindow()
+                                             : mainWindow.data();
         const QPointer<QWidget> focus = QApplication::focusWidget();
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Velmora"), text, QMessageBox::Ok, window);
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Velmora"), text, QMessageBox::Ok,
+                        window);
         box.exec();
         RestoreActivation(window, focus);
     } catch (...) {

@@ -1,6 +1,7 @@
 // Writes the program's pictures into a folder, the same bytes on every run:
 //
-//   live.bmp      the logo: 133 x 36, 8 bits per pixel, a 256-entry palette, uncompressed, bottom-up.
+//   live.bmp      the logo: 133 x 36, 8 bits per pixel, a 256-entry palette, uncompressed,
+//   bottom-up.
 //                 The word "Velmora" in a 5 x 7 pixel lettering drawn three times larger, dark blue
 //                 fading to a lighter blue from top to bottom, with a soft shadow and an underline,
 //                 on white. The lettering and the underline keep to the top 33 rows.
@@ -97,7 +98,8 @@ Rgb PaletteEntry(int index)
     const int shade = index - kLetterTop;
     if (shade >= 0 && shade < kGlyphHeight * kScale) {
         // From a deep blue at the top to a brighter blue at the bottom.
-        return {static_cast<std::uint8_t>(20 + 2 * shade), static_cast<std::uint8_t>(40 + 4 * shade),
+        return {static_cast<std::uint8_t>(20 + 2 * shade),
+                static_cast<std::uint8_t>(40 + 4 * shade),
                 static_cast<std::uint8_t>(120 + 5 * shade)};
     }
     const auto grey = static_cast<std::uint8_t>(index);  // unused entries: a grey ramp
@@ -123,7 +125,8 @@ Bytes MakeLogo()
         for (std::size_t letter = 0; letter < kWord.size(); ++letter) {
             for (int gy = 0; gy < kGlyphHeight; ++gy) {
                 for (int gx = 0; gx < kGlyphWidth; ++gx) {
-                    if (kWord[letter][static_cast<std::size_t>(gy)][static_cast<std::size_t>(gx)] != 'X')
+                    if (kWord[letter][static_cast<std::size_t>(gy)][static_cast<std::size_t>(gx)] !=
+                        'X')
                         continue;
                     for (int sy = 0; sy < kScale; ++sy) {
                         for (int sx = 0; sx < kScale; ++sx) {
@@ -131,7 +134,8 @@ Bytes MakeLogo()
                             const int x = kLeft + static_cast<int>(letter) * kLetterStep +
                                           gx * kScale + sx + offset;
                             const int y = kTop + row + offset;
-                            at(x, y) = pass == 0 ? kShadow : static_cast<std::uint8_t>(kLetterTop + row);
+                            at(x, y) =
+                                pass == 0 ? kShadow : static_cast<std::uint8_t>(kLetterTop + row);
                         }
                     }
                 }
@@ -169,7 +173,8 @@ Bytes MakeLogo()
 
 constexpr int kIconSide = 32;
 constexpr int kIconStripedRows = 30;
-constexpr std::array<int, 15> kIconBlackColumns{0, 1, 5, 8, 9, 12, 15, 16, 19, 21, 23, 26, 27, 30, 31};
+constexpr std::array<int, 15> kIconBlackColumns{0,  1,  5,  8,  9,  12, 15, 16,
+                                                19, 21, 23, 26, 27, 30, 31};
 
 bool IconIsBlack(int x, int y)
 {
@@ -181,17 +186,29 @@ bool IconIsBlack(int x, int y)
 
 // The standard 16-colour palette; black is entry 0 and white entry 15.
 constexpr std::array<Rgb, 16> kIconPalette{{
-    {0, 0, 0}, {128, 0, 0}, {0, 128, 0}, {128, 128, 0},
-    {0, 0, 128}, {128, 0, 128}, {0, 128, 128}, {128, 128, 128},
-    {192, 192, 192}, {255, 0, 0}, {0, 255, 0}, {255, 255, 0},
-    {0, 0, 255}, {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
+    {0, 0, 0},
+    {128, 0, 0},
+    {0, 128, 0},
+    {128, 128, 0},
+    {0, 0, 128},
+    {128, 0, 128},
+    {0, 128, 128},
+    {128, 128, 128},
+    {192, 192, 192},
+    {255, 0, 0},
+    {0, 255, 0},
+    {255, 255, 0},
+    {0, 0, 255},
+    {255, 0, 255},
+    {0, 255, 255},
+    {255, 255, 255},
 }};
 constexpr unsigned kIconBlack = 0;
 constexpr unsigned kIconWhite = 15;
 
 Bytes MakeIcon()
 {
-    constexpr int kXorRow = kIconSide / 2;             // 4 bits a pixel
+    constexpr int kXorRow = kIconSide / 2;                // 4 bits a pixel
     constexpr int kAndRow = (kIconSide / 8 + 3) / 4 * 4;  // 1 bit a pixel, rows of whole words
     constexpr std::uint32_t kXorSize = kXorRow * kIconSide;
     constexpr std::uint32_t kAndSize = kAndRow * kIconSide;
@@ -209,7 +226,8 @@ Bytes MakeIcon()
     Put32(out, 6 + 16);
     // The image: its height counts the colour rows and the mask rows.
     PutInfoHeader(out, kIconSide, 2 * kIconSide, 4, kXorSize + kAndSize, 16);
-    for (const Rgb& colour : kIconPalette) out.insert(out.end(), {colour.blue, colour.green, colour.red, 0});
+    for (const Rgb& colour : kIconPalette)
+        out.insert(out.end(), {colour.blue, colour.green, colour.red, 0});
     for (int y = kIconSide - 1; y >= 0; --y) {
         for (int x = 0; x < kIconSide; x += 2) {
             const unsigned left = IconIsBlack(x, y) ? kIconBlack : kIconWhite;
@@ -253,7 +271,7 @@ Bytes MakeIconPng()
         }
     }
     Bytes zlib{0x78, 0x01};
-    zlib.push_back(1);  // the last and only block, stored
+    zlib.push_back(1);                                      // the last and only block, stored
     const auto length = static_cast<unsigned>(raw.size());  // below 65536
     Put16(zlib, length);
     Put16(zlib, ~length & 0xFFFFu);
@@ -280,7 +298,8 @@ Bytes MakeIconPng()
 bool WriteFile(const std::string& path, const Bytes& bytes)
 {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     file.close();
     if (!file) {
         std::cerr << "velmora-makeresources: impossible d'écrire " << path << '\n';

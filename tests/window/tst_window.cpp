@@ -299,7 +299,8 @@ void TestWindow::controls()
     const QList<QWidget*> all = control->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     QCOMPARE(all.size(), 11);
     for (QWidget* other : all) {
-        if (other != control) QVERIFY2(!other->geometry().intersects(control->geometry()), qPrintable(other->objectName()));
+        if (other == control) continue;
+        QVERIFY2(!other->geometry().intersects(control->geometry()), qPrintable(other->objectName()));
     }
 }
 
@@ -368,8 +369,10 @@ void TestWindow::rejectedText_data()
     QTest::addColumn<QString>("message");
 
     QTest::newRow("empty right box") << "5" << "5" << "" << "'' n'est pas une valeur entière correcte.";
-    QTest::newRow("blank after digits") << "5" << "12 " << "5" << "'12 ' n'est pas une valeur entière correcte.";
-    QTest::newRow("right box first") << "abc" << "5" << "9x" << "'9x' n'est pas une valeur entière correcte.";
+    QTest::newRow("blank after digits") << "5" << "12 " << "5"
+                                        << "'12 ' n'est pas une valeur entière correcte.";
+    QTest::newRow("right box first") << "abc" << "5" << "9x"
+                                     << "'9x' n'est pas une valeur entière correcte.";
     QTest::newRow("middle before left") << "abc" << "" << "5" << "'' n'est pas une valeur entière correcte.";
     QTest::newRow("percent sign") << "5%" << "5" << "5" << "'5%' n'est pas une valeur entière correcte.";
     QTest::newRow("out of range") << "2147483648" << "0" << "0"
@@ -428,10 +431,9 @@ void TestWindow::saveWritesShownPicture_data()
     QTest::newRow("extension appended") << "" << "barcode" << "barcode.bmp" << 0;
     QTest::newRow("other extension kept") << "" << "barcode.png" << "barcode.png" << 0;
     QTest::newRow("existing file replaced") << "" << "old.bmp" << "old.bmp" << 200000;
-    const QString deep = QString(100, QLatin1Char('d')) + QLatin1Char('/') + QString(100, QLatin1Char('e'));
-    QTest::newRow("name over 260 characters")
-        << deep << deep + QLatin1Char('/') + QString(100, QLatin1Char('f')) << deep + QLatin1Char('/') + QString(100, QLatin1Char('f')) + ".bmp"
-        << 0;
+    const QString deep = QString(100, 'd') + '/' + QString(100, 'e');
+    const QString name = deep + '/' + QString(100, 'f');
+    QTest::newRow("name over 260 characters") << deep << name << name + ".bmp" << 0;
 }
 
 void TestWindow::saveWritesShownPicture()
@@ -500,7 +502,8 @@ void TestWindow::saveRemembersNameAndCancelWritesNothing()
                         [&](QFileDialog* dialog) {
                             offered = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
                             folder = dialog->directory().absolutePath();
-                            QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")), "x");
+                            auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+                            QTest::keyClicks(edit, "x");
                             DialogButton(dialog, QDialogButtonBox::Cancel)->click();
                         });
     QCOMPARE(offered, QStringLiteral("first.bmp"));
@@ -619,16 +622,19 @@ void TestWindow::errorBox_data()
     QTest::addColumn<std::function<void()>>("raise");
     QTest::addColumn<QString>("text");
 
+    using Raise = std::function<void()>;
     using velmora::EConvertError;
-    QTest::newRow("period added") << std::function<void()>([] { throw EConvertError("'a' n'est pas une valeur entière correcte"); })
-                                  << "'a' n'est pas une valeur entière correcte.";
-    QTest::newRow("ends in a period") << std::function<void()>([] { throw std::runtime_error("Fin."); }) << "Fin.";
-    QTest::newRow("ends below the period") << std::function<void()>([] { throw std::runtime_error("Attention !"); })
-                                           << "Attention !";
-    QTest::newRow("ends in a slash") << std::function<void()>([] { throw std::runtime_error("/tmp/"); }) << "/tmp/.";
-    QTest::newRow("empty") << std::function<void()>([] { throw std::runtime_error(""); }) << "";
-    QTest::newRow("memory exhausted") << std::function<void()>([] { throw std::bad_alloc(); }) << "Mémoire insuffisante.";
-    QTest::newRow("not an exception class") << std::function<void()>([] { throw 42; }) << "Erreur inattendue.";
+    QTest::newRow("period added")
+        << Raise([] { throw EConvertError("'a' n'est pas une valeur entière correcte"); })
+        << "'a' n'est pas une valeur entière correcte.";
+    QTest::newRow("ends in a period") << Raise([] { throw std::runtime_error("Fin."); }) << "Fin.";
+    QTest::newRow("ends below the period")
+        << Raise([] { throw std::runtime_error("Attention !"); }) << "Attention !";
+    QTest::newRow("ends in a slash") << Raise([] { throw std::runtime_error("/tmp/"); }) << "/tmp/.";
+    QTest::newRow("empty") << Raise([] { throw std::runtime_error(""); }) << "";
+    QTest::newRow("memory exhausted") << Raise([] { throw std::bad_alloc(); })
+                                      << "Mémoire insuffisante.";
+    QTest::newRow("not an exception class") << Raise([] { throw 42; }) << "Erreur inattendue.";
 }
 
 void TestWindow::errorBox()
