@@ -1,7 +1,7 @@
 // Writes the program's pictures into a folder, the same bytes on every run:
 //
 //   live.bmp      the logo: 133 x 36, 8 bits per pixel, a 256-entry palette, uncompressed,
-//   bottom-up.
+//                 rows bottom-up.
 //                 The word "Velmora" in a 5 x 7 pixel lettering drawn three times larger, dark blue
 //                 fading to a lighter blue from top to bottom, with a soft shadow and an underline,
 //                 on white. The lettering and the underline keep to the top 33 rows.
@@ -186,22 +186,12 @@ bool IconIsBlack(int x, int y)
 
 // The standard 16-colour palette; black is entry 0 and white entry 15.
 constexpr std::array<Rgb, 16> kIconPalette{{
-    {0, 0, 0},
-    {128, 0, 0},
-    {0, 128, 0},
-    {128, 128, 0},
-    {0, 0, 128},
-    {128, 0, 128},
-    {0, 128, 128},
-    {128, 128, 128},
-    {192, 192, 192},
-    {255, 0, 0},
-    {0, 255, 0},
-    {255, 255, 0},
-    {0, 0, 255},
-    {255, 0, 255},
-    {0, 255, 255},
-    {255, 255, 255},
+    // clang-format off
+    {0, 0, 0}, {128, 0, 0}, {0, 128, 0}, {128, 128, 0},
+    {0, 0, 128}, {128, 0, 128}, {0, 128, 128}, {128, 128, 128},
+    {192, 192, 192}, {255, 0, 0}, {0, 255, 0}, {255, 255, 0},
+    {0, 0, 255}, {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
+    // clang-format on
 }};
 constexpr unsigned kIconBlack = 0;
 constexpr unsigned kIconWhite = 15;
@@ -271,7 +261,7 @@ Bytes MakeIconPng()
         }
     }
     Bytes zlib{0x78, 0x01};
-    zlib.push_back(1);                                      // the last and only block, stored
+    zlib.push_back(1);  // the last and only block, stored
     const auto length = static_cast<unsigned>(raw.size());  // below 65536
     Put16(zlib, length);
     Put16(zlib, ~length & 0xFFFFu);
