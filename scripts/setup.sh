@@ -6,8 +6,8 @@ set -euo pipefail
 packages=(
   cmake make g++ pkg-config
   libgtest-dev libbenchmark-dev
-  qt6-base-dev qt6-translations-l10n
-  xvfb xauth
+  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-dejavu-core
+  xvfb xauth x11-apps x11-utils imagemagick
   clang libclang-rt-14-dev
 )
 

@@ -1,0 +1,42 @@
+// An image control: shows one picture at natural size, its top-left pixel at the control's
+// top-left corner, neither stretched nor centred. Where the picture does not cover the control the
+// window's colour shows; what reaches past the control is cut off. An empty control shows nothing.
+//
+// The control can hold its picture two ways: a QImage (the logo), or a barcode bitmap, of which it
+// keeps its own copy, the one that is saved, next to the QImage that is shown.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include "barcode/raster.h"
+
+namespace velmora {
+
+class TImage : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TImage(QWidget* parent = nullptr);
+
+    // Shows a picture; the control keeps no bitmap of it.
+    void SetPicture(const QImage& picture);
+    // Shows a copy of a bitmap and keeps another copy of it for Bitmap().
+    void SetBitmap(const Bitmap& bitmap);
+
+    const QImage& Picture() const noexcept { return picture_; }
+    // The bitmap given to SetBitmap; 0 x 0 when none was given.
+    const velmora::Bitmap& PictureBitmap() const noexcept { return bitmap_; }
+
+    // The QImage that shows a bitmap: the same pixels, 24 bits, top row first.
+    static QImage ToImage(const Bitmap& bitmap);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage picture_;
+    velmora::Bitmap bitmap_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,124 @@
+#include "app/velmoraapplication.h"
+
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+#include <cstdio>
+#include <new>
+
+#include "app/resourcelookup.h"
+#include "barcode/errors.h"
+
+namespace velmora {
+
+namespace {
+
+// The window that error boxes belong to when no window of the application is active.
+QPointer<QWidget> mainWindow;
+
+// Texts of Qt's file dialog that Qt's French translation file lacks (the file types of its list).
+class MissingQtTexts : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+
+    bool isEmpty() const override { return false; }
+
+    QString translate(const char* context, const char* sourceText, const char* /*disambiguation*/,
+                      int /*n*/) const override
+    {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0) return {};
+        if (qstrcmp(sourceText, "Folder") == 0) return QStringLiteral("Dossier");
+        if (qstrcmp(sourceText, "Drive") == 0) return QStringLiteral("Lecteur");
+        if (qstrcmp(sourceText, "Shortcut") == 0) return QStringLiteral("Raccourci");
+        if (qstrcmp(sourceText, "Unknown") == 0) return QStringLiteral("Inconnu");
+        return {};
+    }
+};
+
+}  // namespace
+
+VelmoraApplication::VelmoraApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("velmora"));
+    setApplicationDisplayName(QStringLiteral("Velmora"));
+    setDesktopFileName(QStringLiteral("velmora"));
+
+    // French whatever the system's language; without the translation files Qt's own texts stay
+    // English and the program still runs.
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    if (qtTranslator_.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&qtTranslator_);
+    installTranslator(new MissingQtTexts(this));
+
+    // The program's icon, for every window; without it the desktop's default icon shows.
+    try {
+        setWindowIcon(LoadIconResource(QStringLiteral("MAINICON")));
+    } catch (const EResNotFound&) {
+    }
+}
+
+VelmoraApplication::~VelmoraApplication() = default;
+
+bool VelmoraApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ShowCurrentException();
+        return false;
+    }
+}
+
+QString VelmoraApplication::MessageOf(const std::exception_ptr& failure)
+{
+    std::string message;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        message = "Mémoire insuffisante";
+    } catch (const std::exception& error) {
+        message = error.what();
+    } catch (...) {
+        message = "Erreur inattendue";
+    }
+    return QString::fromStdString(DisplayText(message));
+}
+
+void VelmoraApplication::SetMainWindow(QWidget* window)
+{
+    mainWindow = window;
+}
+
+QWidget* VelmoraApplication::MainWindow()
+{
+    return mainWindow;
+}
+
+void VelmoraApplication::RestoreActivation(QWidget* window, QWidget* focus)
+{
+    if (window != nullptr && window->isVisible()) window->activateWindow();
+    if (focus != nullptr && focus->isVisible()) focus->setFocus(Qt::OtherFocusReason);
+}
+
+void VelmoraApplication::ShowCurrentException() noexcept
+{
+    try {
+        const QString text = MessageOf(std::current_exception());
+        const QPointer<QWidget> window = QApplication::activeWindow() != nullptr
+                                             ? QApplication::activeWindow()
+                                             : mainWindow.data();
+        const QPointer<QWidget> focus = QApplication::focusWidget();
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Velmora"), text, QMessageBox::Ok,
+                        window);
+        box.exec();
+        RestoreActivation(window, focus);
+    } catch (...) {
+        // Not even the box could be made (memory exhausted): the message goes to standard error.
+        std::fputs("Velmora : une erreur n'a pas pu être affichée.\n", stderr);
+    }
+}
+
+}  // namespace velmora

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Time from start to the first painted window, and peak memory, of the Velmora window next to a
+# minimal Qt window, both built with the release preset and run alike on a private Xvfb display.
+# Usage: bench/startup/compare.sh [RUNS]   (default 21; the medians are printed)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+runs=${1:-21}
+for tool in Xvfb /usr/bin/time; do
+  command -v "$tool" >/dev/null || { echo "$tool manque (paquets xvfb et time)" >&2; exit 1; }
+done
+cmake --preset release >/dev/null
+cmake --build --preset release -j 2 --target velmora-startup minimal-window >/dev/null
+bin=build/release/bench/startup
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
+
+# One run: "<milliseconds to first paint> <peak RSS in KiB>".
+measure() {
+  local start painted
+  start=$(date +%s%N)
+  painted=$(/usr/bin/time -f '%M' -o "$work/rss" "$1" 2>/dev/null)
+  echo "$(( (painted - start) / 1000 )) $(cat "$work/rss")"
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+: >"$work/velmora"
+: >"$work/minimal"
+"$bin/minimal-window" >/dev/null 2>&1 || true   # warm the file cache for both
+"$bin/velmora-startup" >/dev/null 2>&1 || true
+for _ in $(seq "$runs"); do
+  measure "$bin/minimal-window" >>"$work/minimal"
+  measure "$bin/velmora-startup" >>"$work/velmora"
+done
+
+report() {
+  local time rss
+  time=$(awk '{print $1}' "$work/$1" | median)
+  rss=$(awk '{print $2}' "$work/$1" | median)
+  echo "$1 $time $rss"
+}
+read -r _ minimal_us minimal_kib < <(report minimal)
+read -r _ velmora_us velmora_kib < <(report velmora)
+awk -v mu="$minimal_us" -v mk="$minimal_kib" -v vu="$velmora_us" -v vk="$velmora_kib" -v runs="$runs" 'BEGIN {
+  printf "%-22s %14s %14s\n", "", "1re image (ms)", "mémoire (Mio)"
+  printf "%-22s %14.1f %14.1f\n", "fenêtre Qt minimale", mu / 1000, mk / 1024
+  printf "%-22s %14.1f %14.1f\n", "fenêtre Velmora", vu / 1000, vk / 1024
+  printf "rapport : temps %.2f x, mémoire %.2f x (objectifs : 1,3 x et 1,2 x au plus ; médianes de %d lancements)\n", vu / mu, vk / mk, runs
+}'

@@ -1,0 +1,314 @@
+// Writes the program's pictures into a folder, the same bytes on every run:
+//
+//   live.bmp      the logo: 133 x 36, 8 bits per pixel, a 256-entry palette, uncompressed,
+//                 rows bottom-up.
+//                 The word "Velmora" in a 5 x 7 pixel lettering drawn three times larger, dark blue
+//                 fading to a lighter blue from top to bottom, with a soft shadow and an underline,
+//                 on white. The lettering and the underline keep to the top 33 rows.
+//   mainicon.ico  the icon: one 32 x 32 image, 4 bits per pixel with the 16-colour palette, fully
+//                 opaque (an all-zero mask). The top 30 rows are black in the columns of
+//                 kIconBlackColumns and white elsewhere; the bottom 2 rows are white.
+//   velmora.png   the same icon as a 32 x 32 RGB PNG, for the desktop's icon theme.
+//
+// Usage: velmora-makeresources FOLDER
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void Put16(Bytes& out, unsigned value)
+{
+    out.push_back(static_cast<std::uint8_t>(value & 0xFFu));
+    out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFFu));
+}
+
+void Put32(Bytes& out, std::uint32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<std::uint8_t>((value >> shift) & 0xFFu));
+}
+
+void Put32BigEndian(Bytes& out, std::uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>((value >> shift) & 0xFFu));
+}
+
+// A BITMAPINFOHEADER without compression and without resolution.
+void PutInfoHeader(Bytes& out, int width, int height, unsigned bits, std::uint32_t image_size,
+                   std::uint32_t colours)
+{
+    Put32(out, 40);
+    Put32(out, static_cast<std::uint32_t>(width));
+    Put32(out, static_cast<std::uint32_t>(height));
+    Put16(out, 1);
+    Put16(out, bits);
+    Put32(out, 0);  // no compression
+    Put32(out, image_size);
+    Put32(out, 0);
+    Put32(out, 0);
+    Put32(out, colours);
+    Put32(out, 0);
+}
+
+// ---- The logo -------------------------------------------------------------------------------
+
+constexpr int kLogoWidth = 133;
+constexpr int kLogoHeight = 36;
+constexpr int kScale = 3;
+constexpr int kGlyphWidth = 5;
+constexpr int kGlyphHeight = 7;
+
+using Glyph = std::array<std::string_view, kGlyphHeight>;
+
+// V e l m o r a
+constexpr std::array<Glyph, 7> kWord{{
+    {"X...X", "X...X", "X...X", "X...X", "X...X", ".X.X.", "..X.."},
+    {".....", ".....", ".XXX.", "X...X", "XXXXX", "X....", ".XXX."},
+    {".XX..", "..X..", "..X..", "..X..", "..X..", "..X..", ".XXX."},
+    {".....", ".....", "XX.X.", "X.X.X", "X.X.X", "X.X.X", "X.X.X"},
+    {".....", ".....", ".XXX.", "X...X", "X...X", "X...X", ".XXX."},
+    {".....", ".....", "X.XX.", "XX..X", "X....", "X....", "X...."},
+    {".....", ".....", ".XXX.", "....X", ".XXXX", "X...X", ".XXXX"},
+}};
+
+// Palette entries.
+constexpr std::uint8_t kBackground = 0;
+constexpr std::uint8_t kShadow = 1;
+constexpr std::uint8_t kUnderline = 2;
+constexpr std::uint8_t kLetterTop = 3;  // kLetterTop + row of the lettering (21 shades)
+
+struct Rgb {
+    std::uint8_t red, green, blue;
+};
+
+Rgb PaletteEntry(int index)
+{
+    if (index == kBackground) return {255, 255, 255};
+    if (index == kShadow) return {200, 208, 228};
+    if (index == kUnderline) return {222, 120, 40};
+    const int shade = index - kLetterTop;
+    if (shade >= 0 && shade < kGlyphHeight * kScale) {
+        // From a deep blue at the top to a brighter blue at the bottom.
+        return {static_cast<std::uint8_t>(20 + 2 * shade),
+                static_cast<std::uint8_t>(40 + 4 * shade),
+                static_cast<std::uint8_t>(120 + 5 * shade)};
+    }
+    const auto grey = static_cast<std::uint8_t>(index);  // unused entries: a grey ramp
+    return {grey, grey, grey};
+}
+
+Bytes MakeLogo()
+{
+    std::vector<std::uint8_t> pixels(kLogoWidth * kLogoHeight, kBackground);  // row 0 = top
+    auto at = [&](int x, int y) -> std::uint8_t& {
+        return pixels[static_cast<std::size_t>(y * kLogoWidth + x)];
+    };
+
+    constexpr int kGap = kScale;  // one glyph pixel between letters
+    constexpr int kLetterStep = kGlyphWidth * kScale + kGap;
+    constexpr int kWordWidth = static_cast<int>(kWord.size()) * kLetterStep - kGap;
+    constexpr int kLeft = (kLogoWidth - kWordWidth) / 2;
+    constexpr int kTop = 4;
+
+    // The shadow first, one pixel right and down, then the letters over it.
+    for (int pass = 0; pass < 2; ++pass) {
+        const int offset = pass == 0 ? 1 : 0;
+        for (std::size_t letter = 0; letter < kWord.size(); ++letter) {
+            for (int gy = 0; gy < kGlyphHeight; ++gy) {
+                for (int gx = 0; gx < kGlyphWidth; ++gx) {
+                    if (kWord[letter][static_cast<std::size_t>(gy)][static_cast<std::size_t>(gx)] !=
+                        'X')
+                        continue;
+                    for (int sy = 0; sy < kScale; ++sy) {
+                        for (int sx = 0; sx < kScale; ++sx) {
+                            const int row = gy * kScale + sy;
+                            const int x = kLeft + static_cast<int>(letter) * kLetterStep +
+                                          gx * kScale + sx + offset;
+                            const int y = kTop + row + offset;
+                            at(x, y) =
+                                pass == 0 ? kShadow : static_cast<std::uint8_t>(kLetterTop + row);
+                        }
+                    }
+                }
+            }
+        }
+    }
+    // The underline, two rows, the width of the word.
+    for (int y = kTop + kGlyphHeight * kScale + 4; y < kTop + kGlyphHeight * kScale + 6; ++y)
+        for (int x = kLeft; x < kLeft + kWordWidth; ++x) at(x, y) = kUnderline;
+
+    constexpr int kRowSize = (kLogoWidth + 3) / 4 * 4;
+    constexpr std::uint32_t kImageSize = kRowSize * kLogoHeight;
+    constexpr std::uint32_t kOffset = 14 + 40 + 256 * 4;
+
+    Bytes out;
+    out.push_back('B');
+    out.push_back('M');
+    Put32(out, kOffset + kImageSize);
+    Put16(out, 0);
+    Put16(out, 0);
+    Put32(out, kOffset);
+    PutInfoHeader(out, kLogoWidth, kLogoHeight, 8, kImageSize, 256);
+    for (int index = 0; index < 256; ++index) {
+        const Rgb colour = PaletteEntry(index);
+        out.insert(out.end(), {colour.blue, colour.green, colour.red, 0});
+    }
+    for (int y = kLogoHeight - 1; y >= 0; --y) {
+        for (int x = 0; x < kLogoWidth; ++x) out.push_back(at(x, y));
+        for (int pad = kLogoWidth; pad < kRowSize; ++pad) out.push_back(0);
+    }
+    return out;
+}
+
+// ---- The icon -------------------------------------------------------------------------------
+
+constexpr int kIconSide = 32;
+constexpr int kIconStripedRows = 30;
+constexpr std::array<int, 15> kIconBlackColumns{0,  1,  5,  8,  9,  12, 15, 16,
+                                                19, 21, 23, 26, 27, 30, 31};
+
+bool IconIsBlack(int x, int y)
+{
+    if (y >= kIconStripedRows) return false;
+    for (int column : kIconBlackColumns)
+        if (column == x) return true;
+    return false;
+}
+
+// The standard 16-colour palette; black is entry 0 and white entry 15.
+constexpr std::array<Rgb, 16> kIconPalette{{
+    // clang-format off
+    {0, 0, 0}, {128, 0, 0}, {0, 128, 0}, {128, 128, 0},
+    {0, 0, 128}, {128, 0, 128}, {0, 128, 128}, {128, 128, 128},
+    {192, 192, 192}, {255, 0, 0}, {0, 255, 0}, {255, 255, 0},
+    {0, 0, 255}, {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
+    // clang-format on
+}};
+constexpr unsigned kIconBlack = 0;
+constexpr unsigned kIconWhite = 15;
+
+Bytes MakeIcon()
+{
+    constexpr int kXorRow = kIconSide / 2;                // 4 bits a pixel
+    constexpr int kAndRow = (kIconSide / 8 + 3) / 4 * 4;  // 1 bit a pixel, rows of whole words
+    constexpr std::uint32_t kXorSize = kXorRow * kIconSide;
+    constexpr std::uint32_t kAndSize = kAndRow * kIconSide;
+    constexpr std::uint32_t kImageBytes = 40 + 16 * 4 + kXorSize + kAndSize;
+
+    Bytes out;
+    // ICONDIR and its one entry.
+    Put16(out, 0);
+    Put16(out, 1);  // icon
+    Put16(out, 1);  // one image
+    out.insert(out.end(), {kIconSide, kIconSide, 16, 0});
+    Put16(out, 1);  // planes
+    Put16(out, 4);  // bits per pixel
+    Put32(out, kImageBytes);
+    Put32(out, 6 + 16);
+    // The image: its height counts the colour rows and the mask rows.
+    PutInfoHeader(out, kIconSide, 2 * kIconSide, 4, kXorSize + kAndSize, 16);
+    for (const Rgb& colour : kIconPalette)
+        out.insert(out.end(), {colour.blue, colour.green, colour.red, 0});
+    for (int y = kIconSide - 1; y >= 0; --y) {
+        for (int x = 0; x < kIconSide; x += 2) {
+            const unsigned left = IconIsBlack(x, y) ? kIconBlack : kIconWhite;
+            const unsigned right = IconIsBlack(x + 1, y) ? kIconBlack : kIconWhite;
+            out.push_back(static_cast<std::uint8_t>(left << 4 | right));
+        }
+    }
+    out.insert(out.end(), kAndSize, 0);  // every pixel opaque
+    return out;
+}
+
+// ---- The icon as PNG: stored (uncompressed) deflate blocks, which every reader accepts ----------
+
+std::uint32_t Crc32(const std::uint8_t* data, std::size_t size)
+{
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+void PutChunk(Bytes& out, std::string_view type, const Bytes& data)
+{
+    Put32BigEndian(out, static_cast<std::uint32_t>(data.size()));
+    Bytes typed(type.begin(), type.end());
+    typed.insert(typed.end(), data.begin(), data.end());
+    out.insert(out.end(), typed.begin(), typed.end());
+    Put32BigEndian(out, Crc32(typed.data(), typed.size()));
+}
+
+Bytes MakeIconPng()
+{
+    Bytes raw;  // each row: filter type 0, then red green blue
+    for (int y = 0; y < kIconSide; ++y) {
+        raw.push_back(0);
+        for (int x = 0; x < kIconSide; ++x) {
+            const std::uint8_t value = IconIsBlack(x, y) ? 0 : 255;
+            raw.insert(raw.end(), {value, value, value});
+        }
+    }
+    Bytes zlib{0x78, 0x01};
+    zlib.push_back(1);  // the last and only block, stored
+    const auto length = static_cast<unsigned>(raw.size());  // below 65536
+    Put16(zlib, length);
+    Put16(zlib, ~length & 0xFFFFu);
+    zlib.insert(zlib.end(), raw.begin(), raw.end());
+    std::uint32_t a = 1, b = 0;
+    for (std::uint8_t byte : raw) {
+        a = (a + byte) % 65521u;
+        b = (b + a) % 65521u;
+    }
+    Put32BigEndian(zlib, b << 16 | a);
+
+    Bytes header;
+    Put32BigEndian(header, kIconSide);
+    Put32BigEndian(header, kIconSide);
+    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, no filter, no interlace
+
+    Bytes out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    PutChunk(out, "IHDR", header);
+    PutChunk(out, "IDAT", zlib);
+    PutChunk(out, "IEND", {});
+    return out;
+}
+
+bool WriteFile(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    if (!file) {
+        std::cerr << "velmora-makeresources: impossible d'écrire " << path << '\n';
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::cerr << "Usage : velmora-makeresources DOSSIER\n";
+        return 2;
+    }
+    const std::string folder = argv[1];
+    const bool written = WriteFile(folder + "/live.bmp", MakeLogo()) &&
+                         WriteFile(folder + "/mainicon.ico", MakeIcon()) &&
+                         WriteFile(folder + "/velmora.png", MakeIconPng());
+    return written ? 0 : 1;
+}

@@ -1,0 +1,770 @@
+// The main window, driven as a user drives it: start-up state, draw, rejected texts, save through
+// the real dialog, size handling, the missing logo, the error box, and the compiled-in pictures.
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtEndian>
+#include <QtTest>
+#include <functional>
+#include <memory>
+#include <new>
+
+#include "app/resourcelookup.h"
+#include "app/tform1.h"
+#include "app/timage.h"
+#include "app/tsavedialog.h"
+#include "app/velmoraapplication.h"
+#include "barcode/drawing.h"
+#include "barcode/errors.h"
+#include "barcode/numberentry.h"
+#include "export/bmpencoder.h"
+
+using velmora::TForm1;
+
+Q_DECLARE_METATYPE(std::function<void()>)
+
+namespace {
+
+// What a modal message box showed before it was closed with OK.
+struct BoxSeen {
+    int count = 0;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    qsizetype buttons = 0;
+};
+
+// Runs action; every modal message box that opens meanwhile is recorded and closed with OK.
+BoxSeen RunAnsweringBoxes(const std::function<void()>& action)
+{
+    BoxSeen seen;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) return;
+        ++seen.count;
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        seen.buttons = box->buttons().size();
+        box->button(QMessageBox::Ok)->click();
+    });
+    timer.start();
+    action();
+    return seen;
+}
+
+// Runs action; every save dialog that opens meanwhile is handed to answer, which must close it.
+int RunAnsweringDialogs(const std::function<void()>& action, const std::function<void(QFileDialog*)>& answer)
+{
+    int count = 0;
+    bool answering = false;  // typing runs the event loop, and so this timer, again
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (answering || dialog == nullptr || !dialog->isVisible()) return;
+        answering = true;
+        ++count;
+        answer(dialog);
+        if (dialog->isVisible()) dialog->reject();  // an answer that failed must not hang the test
+        answering = false;
+    });
+    timer.start();
+    action();
+    return count;
+}
+
+QAbstractButton* DialogButton(QFileDialog* dialog, QDialogButtonBox::StandardButton which)
+{
+    auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    return buttons != nullptr ? buttons->button(which) : nullptr;
+}
+
+// Types a name into the dialog's name box and confirms it with the Save button.
+void TypeAndSave(QFileDialog* dialog, const QString& name)
+{
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(edit != nullptr);
+    // As a user types: in the active dialog, into the focused name box.
+    dialog->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), dialog);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, name);
+    QAbstractButton* save = DialogButton(dialog, QDialogButtonBox::Save);
+    QVERIFY(save != nullptr);
+    save->click();
+}
+
+void Type(QLineEdit* box, const QString& text)
+{
+    box->setFocus();
+    box->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Delete);
+    else
+        QTest::keyClicks(box, text);
+}
+
+velmora::Bitmap PictureOf(const QString& left, const QString& middle, const QString& right)
+{
+    return velmora::DrawPicture(
+        velmora::BuildBarPattern(left.toStdString(), middle.toStdString(), right.toStdString()));
+}
+
+// Every pixel of the picture, as Image1 paints it on screen, equals the engine's.
+bool ShowsPicture(velmora::TImage* image, const velmora::Bitmap& expected)
+{
+    const QImage shown = image->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < expected.Height(); ++y) {
+        for (int x = 0; x < expected.Width(); ++x) {
+            const velmora::Color colour = expected.Pixel(x, y);
+            if (shown.pixel(x, y) != qRgb(colour.red, colour.green, colour.blue)) return false;
+        }
+    }
+    return true;
+}
+
+QByteArray ReadAll(const QString& name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray BmpOf(const velmora::Bitmap& bitmap)
+{
+    const std::vector<std::uint8_t> bytes = velmora::EncodeBmp(bitmap);
+    return {reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())};
+}
+
+quint32 U32(const QByteArray& bytes, qsizetype offset)
+{
+    return qFromLittleEndian<quint32>(bytes.constData() + offset);
+}
+
+quint16 U16(const QByteArray& bytes, qsizetype offset)
+{
+    return qFromLittleEndian<quint16>(bytes.constData() + offset);
+}
+
+// An object whose handler of user events throws what it is given.
+class Thrower : public QObject {
+public:
+    explicit Thrower(std::function<void()> raise) : raise_(std::move(raise)) {}
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::User) raise_();
+        return QObject::event(event);
+    }
+
+private:
+    std::function<void()> raise_;
+};
+
+}  // namespace
+
+class TestWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startUpState();
+    void controls_data();
+    void controls();
+    void keyboard();
+    void draw_data();
+    void draw();
+    void rejectedText_data();
+    void rejectedText();
+    void saveWritesShownPicture_data();
+    void saveWritesShownPicture();
+    void saveRemembersNameAndCancelWritesNothing();
+    void saveFailure();
+    void dialogPlacement_data();
+    void dialogPlacement();
+    void formResize_data();
+    void formResize();
+    void maximise();
+    void missingLogo();
+    void errorBox_data();
+    void errorBox();
+    void resourceLookup_data();
+    void resourceLookup();
+    void logoFormat();
+    void iconFormat();
+
+private:
+    std::unique_ptr<TForm1> form_;
+};
+
+void TestWindow::init()
+{
+    form_ = velmora::CreateForm1();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+}
+
+void TestWindow::cleanup()
+{
+    form_.reset();
+}
+
+void TestWindow::startUpState()
+{
+    QCOMPARE(Form1, form_.get());
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Velmora"));
+    QCOMPARE(form_->frameGeometry(), QRect(248, 122, 326, 356));
+    QCOMPARE(form_->code_decimal3->text(), QStringLiteral("0"));
+    QCOMPARE(form_->code_decimal2->text(), QStringLiteral("0"));
+    QCOMPARE(form_->code_decimal1->text(), QStringLiteral("0"));
+
+    const velmora::Bitmap zeros = velmora::DrawPicture(velmora::CodeNumbers(0, 0, 0));
+    QVERIFY(form_->Image1->PictureBitmap() == zeros);
+    QVERIFY(*WorkBitmap == zeros);
+    QVERIFY(ShowsPicture(form_->Image1, zeros));
+
+    const QImage logo = form_->Image2->Picture();
+    QCOMPARE(logo.size(), QSize(133, 36));
+    QCOMPARE(logo.format(), QImage::Format_Indexed8);
+    QCOMPARE(logo.colorCount(), 256);
+    QCOMPARE(form_->Image2->grab().toImage().pixel(10, 30), logo.pixel(10, 30));  // unscaled, at the corner
+
+    QCOMPARE(QApplication::focusWidget(), form_->BitBtn1);
+    QVERIFY(!QApplication::windowIcon().isNull());
+}
+
+void TestWindow::controls_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QRect>("geometry");  // width and height -1: sized to the text
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("fontPixels");
+    QTest::addColumn<bool>("bold");
+
+    QTest::newRow("Label1") << "QLabel" << QRect(24, 16, -1, -1) << "nombre 1" << 16 << true;
+    QTest::newRow("Label2") << "QLabel" << QRect(112, 16, -1, -1) << "nombre 2" << 16 << true;
+    QTest::newRow("Label3") << "QLabel" << QRect(208, 16, -1, -1) << "nombre 3" << 16 << true;
+    QTest::newRow("code_decimal3") << "QLineEdit" << QRect(40, 40, 41, 21) << "0" << 11 << false;
+    QTest::newRow("code_decimal2") << "QLineEdit" << QRect(128, 40, 41, 21) << "0" << 11 << false;
+    QTest::newRow("code_decimal1") << "QLineEdit" << QRect(224, 40, 41, 21) << "0" << 11 << false;
+    QTest::newRow("Image1") << "velmora::TImage" << QRect(16, 80, 281, 145) << "" << 11 << false;
+    QTest::newRow("BitBtn1") << "QPushButton" << QRect(16, 240, 121, 25) << "Dessiner Velmora" << 11 << false;
+    QTest::newRow("Button1") << "QPushButton" << QRect(16, 272, 121, 25) << "Enregistrer" << 11 << false;
+    QTest::newRow("Image2") << "velmora::TImage" << QRect(160, 240, 137, 33) << "" << 11 << false;
+    QTest::newRow("Label4") << "QLabel" << QRect(184, 280, -1, -1) << "© 2026 Velmora" << 11 << false;
+}
+
+void TestWindow::controls()
+{
+    QFETCH(QString, kind);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    QFETCH(int, fontPixels);
+    QFETCH(bool, bold);
+
+    auto* control = form_->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(control != nullptr);
+    QCOMPARE(QString::fromLatin1(control->metaObject()->className()), kind);
+    QVERIFY(control->isVisible() && control->isEnabled());
+    QCOMPARE(control->pos(), geometry.topLeft());
+    if (geometry.width() >= 0) QCOMPARE(control->size(), geometry.size());
+    QCOMPARE(control->font().pixelSize(), fontPixels);
+    QCOMPARE(control->font().bold(), bold);
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        QCOMPARE(label->text(), text);
+        QCOMPARE(label->size(), label->sizeHint());
+    } else if (auto* box = qobject_cast<QLineEdit*>(control)) {
+        QCOMPARE(box->text(), text);
+    } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+        QCOMPARE(button->text(), text);
+        QVERIFY(!button->isDefault() || button->hasFocus());  // only the focused one takes Enter
+    }
+
+    // No two controls overlap.
+    const QList<QWidget*> all = control->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(all.size(), 11);
+    for (QWidget* other : all) {
+        if (other == control) continue;
+        QVERIFY2(!other->geometry().intersects(control->geometry()), qPrintable(other->objectName()));
+    }
+}
+
+void TestWindow::keyboard()
+{
+    const QList<QWidget*> forward{form_->Button1, form_->code_decimal3, form_->code_decimal2,
+                                  form_->code_decimal1, form_->BitBtn1};
+    for (QWidget* expected : forward) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), expected);
+    }
+    const QList<QWidget*> backward{form_->code_decimal1, form_->code_decimal2, form_->code_decimal3,
+                                   form_->Button1, form_->BitBtn1};
+    for (QWidget* expected : backward) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), expected);
+    }
+    // Space and Enter on the focused draw button draw; Enter in a box does nothing.
+    Type(form_->code_decimal3, QStringLiteral("255"));
+    QTest::keyClick(form_->code_decimal3, Qt::Key_Return);
+    QVERIFY(form_->Image1->PictureBitmap() == PictureOf("0", "0", "0"));
+    form_->BitBtn1->setFocus();
+    QTest::keyClick(form_->BitBtn1, Qt::Key_Space);
+    QVERIFY(form_->Image1->PictureBitmap() == PictureOf("255", "0", "0"));
+    Type(form_->code_decimal1, QStringLiteral("1"));
+    form_->BitBtn1->setFocus();
+    QTest::keyClick(form_->BitBtn1, Qt::Key_Return);
+    QVERIFY(form_->Image1->PictureBitmap() == PictureOf("255", "0", "1"));
+}
+
+void TestWindow::draw_data()
+{
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("middle");
+    QTest::addColumn<QString>("right");
+
+    QTest::newRow("1 2 3") << "1" << "2" << "3";
+    QTest::newRow("255 0 0") << "255" << "0" << "0";
+    QTest::newRow("blanks, hexadecimal, negative") << "  7" << "$FF" << "-200";
+    QTest::newRow("extremes") << "2147483647" << "-2147483648" << "x10";
+}
+
+void TestWindow::draw()
+{
+    QFETCH(QString, left);
+    QFETCH(QString, middle);
+    QFETCH(QString, right);
+
+    Type(form_->code_decimal3, left);
+    Type(form_->code_decimal2, middle);
+    Type(form_->code_decimal1, right);
+    const BoxSeen seen = RunAnsweringBoxes([&] { QTest::mouseClick(form_->BitBtn1, Qt::LeftButton); });
+
+    QCOMPARE(seen.count, 0);
+    const velmora::Bitmap expected = PictureOf(left, middle, right);
+    QVERIFY(form_->Image1->PictureBitmap() == expected);
+    QVERIFY(*WorkBitmap == expected);
+    QVERIFY(ShowsPicture(form_->Image1, expected));
+}
+
+void TestWindow::rejectedText_data()
+{
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("middle");
+    QTest::addColumn<QString>("right");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("empty right box") << "5" << "5" << "" << "'' n'est pas une valeur entière correcte.";
+    QTest::newRow("blank after digits") << "5" << "12 " << "5"
+                                        << "'12 ' n'est pas une valeur entière correcte.";
+    QTest::newRow("right box first") << "abc" << "5" << "9x"
+                                     << "'9x' n'est pas une valeur entière correcte.";
+    QTest::newRow("middle before left") << "abc" << "" << "5" << "'' n'est pas une valeur entière correcte.";
+    QTest::newRow("percent sign") << "5%" << "5" << "5" << "'5%' n'est pas une valeur entière correcte.";
+    QTest::newRow("out of range") << "2147483648" << "0" << "0"
+                                  << "'2147483648' n'est pas une valeur entière correcte.";
+    QTest::newRow("non-ASCII") << "5" << "5" << "½" << "'½' n'est pas une valeur entière correcte.";
+}
+
+void TestWindow::rejectedText()
+{
+    QFETCH(QString, left);
+    QFETCH(QString, middle);
+    QFETCH(QString, right);
+    QFETCH(QString, message);
+
+    // A complete picture first, so that "unchanged" means something.
+    Type(form_->code_decimal3, QStringLiteral("255"));
+    QTest::mouseClick(form_->BitBtn1, Qt::LeftButton);
+    const velmora::Bitmap before = form_->Image1->PictureBitmap();
+    QVERIFY(before == PictureOf("255", "0", "0"));
+
+    Type(form_->code_decimal3, left);
+    Type(form_->code_decimal2, middle);
+    Type(form_->code_decimal1, right);
+    form_->code_decimal2->setFocus();
+    const BoxSeen seen = RunAnsweringBoxes([&] { form_->BitBtn1->click(); });
+
+    QCOMPARE(seen.count, 1);
+    QCOMPARE(seen.title, QStringLiteral("Velmora"));
+    QCOMPARE(seen.text, message);
+    QCOMPARE(seen.icon, QMessageBox::Critical);
+    QCOMPARE(seen.buttons, 1);
+
+    QVERIFY(form_->Image1->PictureBitmap() == before);
+    QVERIFY(ShowsPicture(form_->Image1, before));
+    // The working bitmap stopped before the bars: frame and band only.
+    velmora::Bitmap unfinished = velmora::NewPicture();
+    velmora::Canvas canvas(unfinished);
+    velmora::DrawFrame(canvas);
+    velmora::DrawChevronBand(canvas);
+    QVERIFY(*WorkBitmap == unfinished);
+
+    QCOMPARE(form_->code_decimal3->text(), left);
+    QCOMPARE(form_->code_decimal2->text(), middle);
+    QCOMPARE(form_->code_decimal1->text(), right);
+    QTRY_COMPARE(QApplication::activeWindow(), form_.get());
+    QCOMPARE(QApplication::focusWidget(), form_->code_decimal2);
+}
+
+void TestWindow::saveWritesShownPicture_data()
+{
+    QTest::addColumn<QString>("folders");   // created in the temporary folder before the save
+    QTest::addColumn<QString>("typed");     // typed into the dialog, after the temporary folder
+    QTest::addColumn<QString>("written");   // the file expected, after the temporary folder
+    QTest::addColumn<int>("existingSize");  // bytes of a file already there under that name
+
+    QTest::newRow("extension appended") << "" << "barcode" << "barcode.bmp" << 0;
+    QTest::newRow("other extension kept") << "" << "barcode.png" << "barcode.png" << 0;
+    QTest::newRow("existing file replaced") << "" << "old.bmp" << "old.bmp" << 200000;
+    const QString deep = QString(100, 'd') + '/' + QString(100, 'e');
+    const QString name = deep + '/' + QString(100, 'f');
+    QTest::newRow("name over 260 characters") << deep << name << name + ".bmp" << 0;
+}
+
+void TestWindow::saveWritesShownPicture()
+{
+    QFETCH(QString, folders);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(int, existingSize);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    if (!folders.isEmpty()) QVERIFY(QDir(dir.path()).mkpath(folders));
+    const QString target = dir.filePath(written);
+    if (existingSize > 0) {
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(existingSize, 'x'));
+    }
+
+    // The picture on screen is the one of start-up, 0 0 0; a draw that fails must not change it.
+    Type(form_->code_decimal1, QStringLiteral("oops"));
+    QCOMPARE(RunAnsweringBoxes([&] { form_->BitBtn1->click(); }).count, 1);
+
+    BoxSeen seen;
+    const int dialogs = RunAnsweringDialogs(
+        [&] { seen = RunAnsweringBoxes([&] { QTest::mouseClick(form_->Button1, Qt::LeftButton); }); },
+        [&](QFileDialog* dialog) { TypeAndSave(dialog, dir.filePath(typed)); });
+
+    QCOMPARE(dialogs, 1);
+    QCOMPARE(seen.count, 0);  // no question, no message
+    QCOMPARE(form_->SaveDialog1->FileName, target);
+    if (!folders.isEmpty()) QVERIFY(target.size() > 260);
+    const QByteArray bytes = ReadAll(target);
+    QCOMPARE(bytes.size(), 117654);
+    QVERIFY(bytes == BmpOf(velmora::DrawPicture(velmora::CodeNumbers(0, 0, 0))));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), folders.isEmpty() ? 1 : 0);
+}
+
+void TestWindow::saveRemembersNameAndCancelWritesNothing()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(form_->SaveDialog1->FileName.isEmpty());
+
+    QString title;
+    QStringList filterTexts;
+    RunAnsweringDialogs([&] { form_->Button1->click(); },
+                        [&](QFileDialog* dialog) {
+                            title = dialog->windowTitle();
+                            if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+                                for (int i = 0; i < types->count(); ++i) filterTexts << types->itemText(i);
+                            TypeAndSave(dialog, dir.filePath(QStringLiteral("first")));
+                        });
+    const QString first = dir.filePath(QStringLiteral("first.bmp"));
+    QCOMPARE(form_->SaveDialog1->FileName, first);
+    QCOMPARE(title, QStringLiteral("Enregistrer sous"));  // Qt's own texts are French
+    QCOMPARE(QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
+             QStringLiteral("Dossier"));
+    QCOMPARE(filterTexts, QStringList{QStringLiteral("bmp")});
+    const QByteArray saved = ReadAll(first);
+
+    // The next dialog opens on the remembered name; cancelling it writes nothing and keeps it.
+    QString offered;
+    QString folder;
+    RunAnsweringDialogs([&] { form_->Button1->click(); },
+                        [&](QFileDialog* dialog) {
+                            offered = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+                            folder = dialog->directory().absolutePath();
+                            auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+                            QTest::keyClicks(edit, "x");
+                            DialogButton(dialog, QDialogButtonBox::Cancel)->click();
+                        });
+    QCOMPARE(offered, QStringLiteral("first.bmp"));
+    QCOMPARE(folder, QDir(dir.path()).absolutePath());
+    QCOMPARE(form_->SaveDialog1->FileName, first);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("first.bmp")});
+
+    // Escape cancels too; a second save with no draw between writes the same bytes.
+    RunAnsweringDialogs([&] { form_->Button1->click(); },
+                        [&](QFileDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+    QCOMPARE(form_->SaveDialog1->FileName, first);
+    RunAnsweringDialogs([&] { form_->Button1->click(); },
+                        [&](QFileDialog* dialog) { DialogButton(dialog, QDialogButtonBox::Save)->click(); });
+    QCOMPARE(ReadAll(first), saved);
+}
+
+void TestWindow::saveFailure()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString missing = dir.filePath(QStringLiteral("missing/x.bmp"));
+
+    BoxSeen seen;
+    RunAnsweringDialogs([&] { seen = RunAnsweringBoxes([&] { form_->Button1->click(); }); },
+                        [&](QFileDialog* dialog) { TypeAndSave(dialog, missing); });
+
+    QCOMPARE(seen.count, 1);
+    QCOMPARE(seen.title, QStringLiteral("Velmora"));
+    QCOMPARE(seen.text, QStringLiteral("Impossible de créer le fichier %1.").arg(missing));
+    QCOMPARE(seen.icon, QMessageBox::Critical);
+    QCOMPARE(form_->SaveDialog1->FileName, missing);  // the failed name is offered next time
+    QVERIFY(!QFileInfo::exists(missing));
+    QTRY_COMPARE(QApplication::activeWindow(), form_.get());
+}
+
+void TestWindow::dialogPlacement_data()
+{
+    QTest::addColumn<QRect>("monitor");
+    QTest::addColumn<QSize>("outer");
+    QTest::addColumn<QPoint>("corner");
+
+    QTest::newRow("centred, a third above") << QRect(0, 0, 1024, 768) << QSize(500, 300) << QPoint(262, 156);
+    QTest::newRow("shares rounded down") << QRect(0, 0, 1025, 769) << QSize(500, 300) << QPoint(262, 156);
+    QTest::newRow("second monitor") << QRect(1920, 100, 1280, 1024) << QSize(600, 424) << QPoint(2260, 300);
+}
+
+void TestWindow::dialogPlacement()
+{
+    QFETCH(QRect, monitor);
+    QFETCH(QSize, outer);
+    QFETCH(QPoint, corner);
+    QCOMPARE(velmora::TSaveDialog::PlacementOn(monitor, outer), corner);
+
+    // The real dialog lands there on the window's monitor.
+    QRect placed;
+    RunAnsweringDialogs([&] { form_->Button1->click(); },
+                        [&](QFileDialog* dialog) {
+                            placed = dialog->frameGeometry();
+                            dialog->reject();
+                        });
+    const QRect screen = form_->screen()->geometry();
+    QCOMPARE(placed.topLeft(), velmora::TSaveDialog::PlacementOn(screen, placed.size()));
+}
+
+void TestWindow::formResize_data()
+{
+    QTest::addColumn<QRect>("changed");  // the outer geometry the user's drag asks for
+    QTest::addColumn<QPoint>("corner");  // where the window ends, always 326 x 356
+
+    QTest::newRow("right and bottom edges") << QRect(248, 122, 500, 420) << QPoint(248, 122);
+    QTest::newRow("height only") << QRect(248, 122, 326, 300) << QPoint(248, 122);
+    QTest::newRow("smaller") << QRect(248, 122, 100, 80) << QPoint(248, 122);
+    QTest::newRow("left edge") << QRect(200, 122, 374, 356) << QPoint(200, 122);
+    QTest::newRow("top edge") << QRect(248, 100, 326, 378) << QPoint(248, 100);
+}
+
+void TestWindow::formResize()
+{
+    QFETCH(QRect, changed);
+    QFETCH(QPoint, corner);
+
+    const QMargins frame(form_->geometry().left() - form_->frameGeometry().left(),
+                         form_->geometry().top() - form_->frameGeometry().top(),
+                         form_->frameGeometry().right() - form_->geometry().right(),
+                         form_->frameGeometry().bottom() - form_->geometry().bottom());
+    form_->setGeometry(changed.marginsRemoved(frame));
+    QTRY_COMPARE(form_->frameGeometry(), QRect(corner, QSize(326, 356)));
+    QCOMPARE(form_->Image1->PictureBitmap() == velmora::DrawPicture(velmora::CodeNumbers(0, 0, 0)), true);
+}
+
+void TestWindow::maximise()
+{
+    form_->showMaximized();
+    QTRY_VERIFY(!form_->isMaximized());
+    QTRY_COMPARE(form_->frameGeometry().size(), QSize(326, 356));
+}
+
+void TestWindow::missingLogo()
+{
+    form_.reset();
+    std::unique_ptr<TForm1> form;
+    const BoxSeen seen = RunAnsweringBoxes([&] { form = velmora::CreateForm1(QStringLiteral(":/nowhere")); });
+
+    QCOMPARE(seen.count, 1);
+    QCOMPARE(seen.title, QStringLiteral("Velmora"));
+    QCOMPARE(seen.text, QStringLiteral("Ressource live non trouvée."));
+    QCOMPARE(seen.icon, QMessageBox::Critical);
+    QVERIFY(form->Image2->Picture().isNull());
+    QVERIFY(form->Image1->PictureBitmap() == velmora::DrawPicture(velmora::CodeNumbers(0, 0, 0)));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+}
+
+void TestWindow::errorBox_data()
+{
+    QTest::addColumn<std::function<void()>>("raise");
+    QTest::addColumn<QString>("text");
+
+    using Raise = std::function<void()>;
+    using velmora::EConvertError;
+    QTest::newRow("period added")
+        << Raise([] { throw EConvertError("'a' n'est pas une valeur entière correcte"); })
+        << "'a' n'est pas une valeur entière correcte.";
+    QTest::newRow("ends in a period") << Raise([] { throw std::runtime_error("Fin."); }) << "Fin.";
+    QTest::newRow("ends below the period")
+        << Raise([] { throw std::runtime_error("Attention !"); }) << "Attention !";
+    QTest::newRow("ends in a slash") << Raise([] { throw std::runtime_error("/tmp/"); }) << "/tmp/.";
+    QTest::newRow("empty") << Raise([] { throw std::runtime_error(""); }) << "";
+    QTest::newRow("memory exhausted") << Raise([] { throw std::bad_alloc(); })
+                                      << "Mémoire insuffisante.";
+    QTest::newRow("not an exception class") << Raise([] { throw 42; }) << "Erreur inattendue.";
+}
+
+void TestWindow::errorBox()
+{
+    QFETCH(std::function<void()>, raise);
+    QFETCH(QString, text);
+
+    // Through the event dispatch, as any handler's failure comes.
+    Thrower thrower(raise);
+    form_->code_decimal1->setFocus();
+    QEvent event(QEvent::User);
+    BoxSeen seen = RunAnsweringBoxes([&] { QCoreApplication::sendEvent(&thrower, &event); });
+    QCOMPARE(seen.count, 1);
+    QCOMPARE(seen.title, QStringLiteral("Velmora"));
+    QCOMPARE(seen.text, text);
+    QCOMPARE(seen.icon, QMessageBox::Critical);
+    QCOMPARE(seen.buttons, 1);
+    QTRY_COMPARE(QApplication::activeWindow(), form_.get());
+    QCOMPARE(QApplication::focusWidget(), form_->code_decimal1);
+
+    // Through Guard, as the window's handlers run.
+    seen = RunAnsweringBoxes([&] { velmora::VelmoraApplication::Guard(raise); });
+    QCOMPARE(seen.count, 1);
+    QCOMPARE(seen.text, text);
+}
+
+void TestWindow::resourceLookup_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("lower case") << "live" << velmora::kResourceRoot << "";
+    QTest::newRow("upper case") << "LIVE" << velmora::kResourceRoot << "";
+    QTest::newRow("mixed case") << "mAinIcon" << velmora::kResourceRoot << "";
+    QTest::newRow("unknown name") << "absent" << velmora::kResourceRoot << "Ressource absent non trouvée";
+    QTest::newRow("no such root") << "live" << ":/nowhere" << "Ressource live non trouvée";
+}
+
+void TestWindow::resourceLookup()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, root);
+    QFETCH(QString, error);
+
+    try {
+        const QByteArray bytes = velmora::ResourceBytes(name, root);
+        QVERIFY(error.isEmpty());
+        QVERIFY(!bytes.isEmpty());
+    } catch (const velmora::EResNotFound& failure) {
+        QCOMPARE(QString::fromStdString(failure.what()), error);
+    }
+}
+
+void TestWindow::logoFormat()
+{
+    const QByteArray bmp = velmora::ResourceBytes(QStringLiteral("LIVE"));
+    QVERIFY(bmp.startsWith("BM"));
+    const quint32 rowSize = 136;  // 133 rounded up to a multiple of 4
+    QCOMPARE(U32(bmp, 2), quint32(bmp.size()));
+    QCOMPARE(U32(bmp, 10), quint32(14 + 40 + 256 * 4));
+    QCOMPARE(U32(bmp, 14), 40u);
+    QCOMPARE(U32(bmp, 18), 133u);
+    QCOMPARE(U32(bmp, 22), 36u);
+    QCOMPARE(U16(bmp, 26), 1u);
+    QCOMPARE(U16(bmp, 28), 8u);
+    QCOMPARE(U32(bmp, 30), 0u);  // uncompressed
+    QCOMPARE(U32(bmp, 46), 256u);
+    QCOMPARE(bmp.size(), qsizetype(14 + 40 + 256 * 4 + rowSize * 36));
+
+    // A lettering: some dark ink in the shown part (the top 33 rows), and white around it.
+    const QImage logo = velmora::LoadBitmapResource(QStringLiteral("live"));
+    int ink = 0;
+    for (int y = 0; y < 33; ++y)
+        for (int x = 0; x < 133; ++x) ink += qGray(logo.pixel(x, y)) < 128 ? 1 : 0;
+    QVERIFY(ink > 300);
+    QCOMPARE(logo.pixel(0, 0), qRgb(255, 255, 255));
+    QCOMPARE(logo.pixel(132, 35), qRgb(255, 255, 255));
+}
+
+void TestWindow::iconFormat()
+{
+    const QByteArray ico = velmora::ResourceBytes(QStringLiteral("MAINICON"));
+    QCOMPARE(U16(ico, 0), 0u);
+    QCOMPARE(U16(ico, 2), 1u);  // an icon
+    QCOMPARE(U16(ico, 4), 1u);  // one image
+    QCOMPARE(quint8(ico[6]), 32u);
+    QCOMPARE(quint8(ico[7]), 32u);
+    QCOMPARE(quint8(ico[8]), 16u);  // colours
+    QCOMPARE(U16(ico, 12), 4u);     // bits per pixel
+    const quint32 offset = U32(ico, 18);
+    QCOMPARE(U32(ico, 14) + offset, quint32(ico.size()));
+    QCOMPARE(U32(ico, offset + 4), 32u);
+    QCOMPARE(U32(ico, offset + 8), 64u);  // colour rows and mask rows
+    QCOMPARE(U16(ico, offset + 14), 4u);
+    QCOMPARE(U32(ico, offset + 16), 0u);
+
+    const qsizetype palette = offset + 40;
+    const qsizetype pixels = palette + 16 * 4;
+    const qsizetype mask = pixels + 16 * 32;
+    QCOMPARE(ico.size(), mask + 4 * 32);
+    const QList<int> black{0, 1, 5, 8, 9, 12, 15, 16, 19, 21, 23, 26, 27, 30, 31};
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const qsizetype at = pixels + (31 - y) * 16 + x / 2;
+            const int index = x % 2 == 0 ? quint8(ico[at]) >> 4 : quint8(ico[at]) & 0x0F;
+            const QByteArray colour = ico.mid(palette + index * 4, 3);
+            const bool isBlack = y < 30 && black.contains(x);
+            QCOMPARE(colour, isBlack ? QByteArray(3, '\0') : QByteArray(3, '\xFF'));
+        }
+    }
+    QCOMPARE(ico.mid(mask), QByteArray(4 * 32, '\0'));  // fully opaque
+    // The program's own reading of the icon gives what Qt's icon reader gives, fully opaque.
+    const QImage loaded = velmora::LoadIconResource(QStringLiteral("mainicon")).pixmap(32, 32).toImage();
+    const QImage reference = QImage::fromData(ico, "ICO");
+    QCOMPARE(loaded.size(), QSize(32, 32));
+    QCOMPARE(reference.size(), QSize(32, 32));
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            QCOMPARE(loaded.pixel(x, y), reference.pixel(x, y));
+            QCOMPARE(qAlpha(loaded.pixel(x, y)), 255);
+        }
+    }
+}
+
+int main(int argc, char** argv)
+{
+    velmora::VelmoraApplication application(argc, argv);
+    TestWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_window.moc"
