@@ -14,6 +14,15 @@ void RunInOrder(std::size_t count, unsigned threads, const std::function<void(st
                 const std::function<void(std::size_t)>& ready,
                 const std::function<void(std::size_t)>& tick)
 {
+    if (threads <= 1) {
+        // One worker: the calling thread does the work itself, with no hand-off between threads.
+        for (std::size_t i = 0; i < count; ++i) {
+            work(i);
+            ready(i);
+            tick(i + 1);
+        }
+        return;
+    }
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<char> done(count, 0);
