@@ -79,6 +79,8 @@ QString VelmoraApplication::MessageOf(const std::exception_ptr& failure)
         std::rethrow_exception(failure);
     } catch (const std::bad_alloc&) {
         message = "Mémoire insuffisante";
+    } catch (const Exception& error) {
+        message = error.Message();
     } catch (const std::exception& error) {
         message = error.what();
     } catch (...) {
