@@ -116,12 +116,19 @@ BarPattern CodeNumbers(std::int32_t left, std::int32_t middle, std::int32_t righ
     return pattern;
 }
 
-BarPattern BuildBarPattern(std::string_view left, std::string_view middle, std::string_view right)
+std::array<std::int32_t, 3> ParseBoxNumbers(std::string_view left, std::string_view middle,
+                                            std::string_view right)
 {
     const std::int32_t right_number = ParseBoxNumber(right);
     const std::int32_t middle_number = ParseBoxNumber(middle);
     const std::int32_t left_number = ParseBoxNumber(left);
-    return CodeNumbers(left_number, middle_number, right_number);
+    return {left_number, middle_number, right_number};
+}
+
+BarPattern BuildBarPattern(std::string_view left, std::string_view middle, std::string_view right)
+{
+    const auto [l, m, r] = ParseBoxNumbers(left, middle, right);
+    return CodeNumbers(l, m, r);
 }
 
 }  // namespace velmora

@@ -44,6 +44,12 @@ BarGroup CodeGroup(std::int32_t number) noexcept;
 // The pattern of three numbers given left, middle, right.
 BarPattern CodeNumbers(std::int32_t left, std::int32_t middle, std::int32_t right) noexcept;
 
+// The numbers of the three box texts given left, middle, right, returned in that order. The texts
+// are converted right box first, then middle, then left; the EConvertError of the first rejected
+// one passes through unchanged.
+std::array<std::int32_t, 3> ParseBoxNumbers(std::string_view left, std::string_view middle,
+                                            std::string_view right);
+
 // The pattern of the three box texts given left, middle, right. The texts are converted right box
 // first, then middle, then left, so that a click reports the first rejected text in that order;
 // the EConvertError of the first rejected one passes through unchanged.

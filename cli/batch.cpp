@@ -134,9 +134,8 @@ std::string DefaultName(const std::array<std::int32_t, 3>& numbers)
 void ReadNumbers(BatchLine& line)
 {
     try {
-        line.pattern = BuildBarPattern(line.texts[0], line.texts[1], line.texts[2]);
-        line.numbers = {*TryParseBoxNumber(line.texts[0]), *TryParseBoxNumber(line.texts[1]),
-                        *TryParseBoxNumber(line.texts[2])};
+        line.numbers = ParseBoxNumbers(line.texts[0], line.texts[1], line.texts[2]);
+        line.pattern = CodeNumbers((*line.numbers)[0], (*line.numbers)[1], (*line.numbers)[2]);
     } catch (const EConvertError& error) {
         line.error = error.Message();
     }
