@@ -9,15 +9,9 @@
 namespace velmora {
 namespace {
 
-constexpr int kBarTop = 10;
-constexpr int kBarBottom = 59;
-constexpr int kNarrow = 3;
-constexpr int kWide = 6;
-constexpr int kBarPitch = 9;
-
 int BarColumn(int bar) noexcept  // bar 1..25
 {
-    return 35 + kBarPitch * (bar - 1);
+    return kFirstBarX + kBarPitch * (bar - 1);
 }
 
 [[noreturn]] void Fail(const std::string& reason)
@@ -76,17 +70,17 @@ bool ReadBarWidth(const DarkMap& dark, int bar)
 {
     const std::string name = "la barre " + std::to_string(bar);
     const int width = RunLength(dark, bar, kBarTop);
-    if (width != kNarrow && width != kWide)
+    if (width != kNarrowBar && width != kWideBar)
         Fail(name + " a " + Columns(width) + " au lieu de 3 ou 6 (ligne " +
              std::to_string(kBarTop) + ")");
-    for (int y = kBarTop + 1; y <= kBarBottom; ++y) {
+    for (int y = kBarTop + 1; y <= kBarLastRow; ++y) {
         const int row_width = RunLength(dark, bar, y);
         if (row_width != width)
             Fail(name + " n'a pas la même largeur partout : " + Columns(row_width) +
                  " à la ligne " + std::to_string(y) + ", " + std::to_string(width) +
                  " à la ligne " + std::to_string(kBarTop));
     }
-    return width == kWide;
+    return width == kWideBar;
 }
 
 std::string ElementAt(int y)

@@ -8,11 +8,8 @@
 namespace velmora {
 namespace {
 
-constexpr int kFirstBarX = 35;
-constexpr int kBarPitch = 9;
-constexpr int kBarTop = 10;
-constexpr int kBarBottom = 60;  // the lines end here, so the last bar row is 59
-constexpr int kBarSpan = kBarPitch * (kBarCount - 1) + 6;  // columns 35 to 256 at the most
+constexpr int kBarBottom = kBarLastRow + 1;  // where the bars' vertical lines end
+constexpr int kBarSpan = kBarPitch * (kBarCount - 1) + kWideBar;  // columns 35 to 256 at the most
 constexpr std::size_t kBarSpanBytes = 3 * kBarSpan;
 
 // target[k] &= mask[k] for k below count, sixteen bytes at a time.
@@ -75,7 +72,7 @@ void DrawBars(Canvas& canvas, const BarPattern& pattern) noexcept
     int end_x = kFirstBarX;
     for (int i = 0; i < kBarCount; ++i) {
         const int x = kFirstBarX + kBarPitch * i;
-        const int width = pattern[static_cast<std::size_t>(i)] == 0 ? 3 : 6;
+        const int width = pattern[static_cast<std::size_t>(i)] == 0 ? kNarrowBar : kWideBar;
         std::fill_n(mask.begin() + 3 * (x - kFirstBarX), 3 * width, std::uint8_t{0});
         end_x = x + width;
     }

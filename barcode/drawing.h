@@ -18,6 +18,15 @@ namespace velmora {
 inline constexpr int kPictureWidth = 280;
 inline constexpr int kPictureHeight = 140;
 
+// Where the bars stand: bar i (1..25) starts at column kFirstBarX + kBarPitch(i-1) and covers the
+// rows kBarTop to kBarLastRow, kNarrowBar columns wide for a value of 0 and kWideBar otherwise.
+inline constexpr int kFirstBarX = 35;
+inline constexpr int kBarPitch = 9;
+inline constexpr int kBarTop = 10;
+inline constexpr int kBarLastRow = 59;
+inline constexpr int kNarrowBar = 3;
+inline constexpr int kWideBar = 6;
+
 // A new all-white picture of 280 x 140.
 Bitmap NewPicture();
 

@@ -4,6 +4,8 @@
 
 #include <new>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "barcode/drawing.h"
 #include "barcode/errors.h"
@@ -64,13 +66,15 @@ int UsageError(std::string_view problem)
     return kExitUsage;
 }
 
-}  // namespace
+// The arguments of pattern or draw: the texts and the value of -o/--output (when allowed).
+struct ParsedArgs {
+    std::vector<std::string_view> texts;
+    std::string_view output;
+    bool has_output = false;
+    bool help = false;
+};
 
-void PrintUsage(int fd)
-{
-    WriteTextTo(fd, kUsage);
-}
-
+// Returns false, after printing usage to standard error, on a malformed call.
 bool ParseArgs(Args args, bool accepts_output, ParsedArgs& parsed)
 {
     bool only_texts = false;
@@ -102,6 +106,13 @@ bool ParseArgs(Args args, bool accepts_output, ParsedArgs& parsed)
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+void PrintUsage(int fd)
+{
+    WriteTextTo(fd, kUsage);
 }
 
 int RunPattern(Args args)

@@ -9,8 +9,6 @@
 #pragma once
 
 #include <span>
-#include <string_view>
-#include <vector>
 
 namespace velmora::cli {
 
@@ -20,17 +18,6 @@ int Run(int argc, char** argv);
 
 int RunPattern(Args args);
 int RunDraw(Args args);
-
-// Splits the arguments of one command into texts and the value of -o/--output (when allowed).
-// Returns false, after printing usage to standard error, on a malformed call; sets help when
-// -h/--help was given.
-struct ParsedArgs {
-    std::vector<std::string_view> texts;
-    std::string_view output;
-    bool has_output = false;
-    bool help = false;
-};
-bool ParseArgs(Args args, bool accepts_output, ParsedArgs& parsed);
 
 void PrintUsage(int fd);
 
