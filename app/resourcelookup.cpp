@@ -89,7 +89,7 @@ QImage DecodePalettedIcon(const QByteArray& bytes)
 
 }  // namespace
 
-QByteArray ResourceBytes(const QString& name, const QString& root)
+QByteArray resourceBytes(const QString& name, const QString& root)
 {
     const QDir folder(root);
     const QStringList entries = folder.entryList(QDir::Files);
@@ -101,14 +101,14 @@ QByteArray ResourceBytes(const QString& name, const QString& root)
     ThrowNotFound(name);
 }
 
-QImage LoadBitmapResource(const QString& name, const QString& root)
+QImage loadBitmapResource(const QString& name, const QString& root)
 {
-    return Decode(name, ResourceBytes(name, root), "bmp");
+    return Decode(name, resourceBytes(name, root), "bmp");
 }
 
-QIcon LoadIconResource(const QString& name, const QString& root)
+QIcon loadIconResource(const QString& name, const QString& root)
 {
-    const QByteArray bytes = ResourceBytes(name, root);
+    const QByteArray bytes = resourceBytes(name, root);
     QImage image = DecodePalettedIcon(bytes);
     if (image.isNull()) image = Decode(name, bytes, "ico");
     return QIcon(QPixmap::fromImage(image));

@@ -19,12 +19,12 @@ namespace velmora {
 inline const QString kResourceRoot = QStringLiteral(":/velmora");
 
 // The bytes of the resource called name under root.
-QByteArray ResourceBytes(const QString& name, const QString& root = kResourceRoot);
+QByteArray resourceBytes(const QString& name, const QString& root = kResourceRoot);
 
 // The bitmap resource called name, decoded in its own format (an 8-bit logo stays 8-bit).
-QImage LoadBitmapResource(const QString& name, const QString& root = kResourceRoot);
+QImage loadBitmapResource(const QString& name, const QString& root = kResourceRoot);
 
 // The icon resource called name.
-QIcon LoadIconResource(const QString& name, const QString& root = kResourceRoot);
+QIcon loadIconResource(const QString& name, const QString& root = kResourceRoot);
 
 }  // namespace velmora

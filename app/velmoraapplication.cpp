@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <new>
 
+#include "app/qtext.h"
 #include "app/resourcelookup.h"
+#include "app/windowlayout.h"
 #include "barcode/errors.h"
 
 namespace velmora {
@@ -16,7 +18,7 @@ namespace velmora {
 namespace {
 
 // The window that error boxes belong to when no window of the application is active.
-QPointer<QWidget> mainWindow;
+QPointer<QWidget> theMainWindow;
 
 // Texts of Qt's file dialog that Qt's French translation file lacks (the file types of its list).
 class MissingQtTexts : public QTranslator {
@@ -42,7 +44,7 @@ public:
 VelmoraApplication::VelmoraApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("velmora"));
-    setApplicationDisplayName(QStringLiteral("Velmora"));
+    setApplicationDisplayName(toQString(layout::kTitle));
     setDesktopFileName(QStringLiteral("velmora"));
 
     // French whatever the system's language; without the translation files Qt's own texts stay
@@ -55,7 +57,7 @@ VelmoraApplication::VelmoraApplication(int& argc, char** argv) : QApplication(ar
 
     // The program's icon, for every window; without it the desktop's default icon shows.
     try {
-        setWindowIcon(LoadIconResource(QStringLiteral("MAINICON")));
+        setWindowIcon(loadIconResource(toQString(layout::kIconResource)));
     } catch (const EResNotFound&) {
     }
 }
@@ -67,12 +69,12 @@ bool VelmoraApplication::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        ShowCurrentException();
+        showCurrentException();
         return false;
     }
 }
 
-QString VelmoraApplication::MessageOf(const std::exception_ptr& failure)
+QString VelmoraApplication::messageOf(const std::exception_ptr& failure)
 {
     std::string message;
     try {
@@ -89,34 +91,34 @@ QString VelmoraApplication::MessageOf(const std::exception_ptr& failure)
     return QString::fromStdString(DisplayText(message));
 }
 
-void VelmoraApplication::SetMainWindow(QWidget* window)
+void VelmoraApplication::setMainWindow(QWidget* window)
 {
-    mainWindow = window;
+    theMainWindow = window;
 }
 
-QWidget* VelmoraApplication::MainWindow()
+QWidget* VelmoraApplication::mainWindow()
 {
-    return mainWindow;
+    return theMainWindow;
 }
 
-void VelmoraApplication::RestoreActivation(QWidget* window, QWidget* focus)
+void VelmoraApplication::restoreActivation(QWidget* window, QWidget* focus)
 {
     if (window != nullptr && window->isVisible()) window->activateWindow();
     if (focus != nullptr && focus->isVisible()) focus->setFocus(Qt::OtherFocusReason);
 }
 
-void VelmoraApplication::ShowCurrentException() noexcept
+void VelmoraApplication::showCurrentException() noexcept
 {
     try {
-        const QString text = MessageOf(std::current_exception());
+        const QString text = messageOf(std::current_exception());
         const QPointer<QWidget> window = QApplication::activeWindow() != nullptr
                                              ? QApplication::activeWindow()
-                                             : mainWindow.data();
+                                             : theMainWindow.data();
         const QPointer<QWidget> focus = QApplication::focusWidget();
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Velmora"), text, QMessageBox::Ok,
+        QMessageBox box(QMessageBox::Critical, toQString(layout::kTitle), text, QMessageBox::Ok,
                         window);
         box.exec();
-        RestoreActivation(window, focus);
+        restoreActivation(window, focus);
     } catch (...) {
         // Not even the box could be made (memory exhausted): the message goes to standard error.
         std::fputs("Velmora : une erreur n'a pas pu être affichée.\n", stderr);

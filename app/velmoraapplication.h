@@ -1,8 +1,8 @@
 // The application object, and the one place where failures are shown to the user.
 //
-// Every handler of the program runs through Guard() (the window connects its handlers that way),
+// Every handler of the program runs through guard() (the window connects its handlers that way),
 // and notify() catches whatever still leaves an event handler, so no exception ever crosses Qt's
-// event loop. Either way the exception goes to ShowCurrentException(): a modal message box with the
+// event loop. Either way the exception goes to showCurrentException(): a modal message box with the
 // caption "Velmora" (the application's title), the critical icon, a single OK button, and as text
 // the exception's message with the error box's period rule (velmora::DisplayText). An exhausted
 // memory failure (std::bad_alloc) reads "Mémoire insuffisante". When the box closes, Qt gives the
@@ -34,29 +34,29 @@ public:
 
     // Runs a handler; an exception that leaves it is shown, never passed on.
     template <typename Handler>
-    static void Guard(Handler&& handler) noexcept
+    static void guard(Handler&& handler) noexcept
     {
         try {
             handler();
         } catch (...) {
-            ShowCurrentException();
+            showCurrentException();
         }
     }
 
     // Shows the exception being handled. Call only inside a catch block.
-    static void ShowCurrentException() noexcept;
+    static void showCurrentException() noexcept;
 
     // The application's main window: the parent of an error box shown while no window of the
     // application is active, and the one that gets the activation back afterwards.
-    static void SetMainWindow(QWidget* window);
-    static QWidget* MainWindow();
+    static void setMainWindow(QWidget* window);
+    static QWidget* mainWindow();
 
     // After a modal box or dialog: gives the window that was active, and the control that had the
     // focus, their activation and focus back (either may be null or gone).
-    static void RestoreActivation(QWidget* window, QWidget* focus);
+    static void restoreActivation(QWidget* window, QWidget* focus);
 
     // The text the error box shows for an exception.
-    static QString MessageOf(const std::exception_ptr& failure);
+    static QString messageOf(const std::exception_ptr& failure);
 
 private:
     QTranslator qtTranslator_;

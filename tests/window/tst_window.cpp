@@ -19,16 +19,18 @@
 #include <new>
 
 #include "app/resourcelookup.h"
-#include "app/tform1.h"
-#include "app/timage.h"
-#include "app/tsavedialog.h"
+#include "app/imageview.h"
+#include "app/mainwindow.h"
+#include "app/savedialog.h"
 #include "app/velmoraapplication.h"
 #include "barcode/drawing.h"
 #include "barcode/errors.h"
 #include "barcode/numberentry.h"
 #include "export/bmpencoder.h"
 
-using velmora::TForm1;
+using velmora::ImageView;
+using velmora::MainWindow;
+using velmora::SaveDialog;
 
 Q_DECLARE_METATYPE(std::function<void()>)
 
@@ -124,7 +126,7 @@ velmora::Bitmap PictureOf(const QString& left, const QString& middle, const QStr
 }
 
 // Every pixel of the picture, as Image1 paints it on screen, equals the engine's.
-bool ShowsPicture(velmora::TImage* image, const velmora::Bitmap& expected)
+bool ShowsPicture(ImageView* image, const velmora::Bitmap& expected)
 {
     const QImage shown = image->grab().toImage().convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < expected.Height(); ++y) {
@@ -156,6 +158,15 @@ quint32 U32(const QByteArray& bytes, qsizetype offset)
 quint16 U16(const QByteArray& bytes, qsizetype offset)
 {
     return qFromLittleEndian<quint16>(bytes.constData() + offset);
+}
+
+// The window's control of that object name; the test stops at once when there is none.
+template <typename T>
+T* Find(QObject* window, const char* name)
+{
+    T* control = window->findChild<T*>(QString::fromLatin1(name));
+    if (control == nullptr) qFatal("no control %s", name);
+    return control;
 }
 
 // An object whose handler of user events throws what it is given.
@@ -207,12 +218,29 @@ private slots:
     void iconFormat();
 
 private:
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<MainWindow> form_;
+    // The controls, found by their object names.
+    ImageView* picture_ = nullptr;
+    QPushButton* drawButton_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    SaveDialog* saveDialog_ = nullptr;
+    QLineEdit* leftBox_ = nullptr;
+    QLineEdit* middleBox_ = nullptr;
+    QLineEdit* rightBox_ = nullptr;
+    ImageView* logo_ = nullptr;
 };
 
 void TestWindow::init()
 {
-    form_ = velmora::CreateForm1();
+    form_ = velmora::createMainWindow();
+    picture_ = Find<ImageView>(form_.get(), "Image1");
+    drawButton_ = Find<QPushButton>(form_.get(), "BitBtn1");
+    saveButton_ = Find<QPushButton>(form_.get(), "Button1");
+    saveDialog_ = Find<SaveDialog>(form_.get(), "SaveDialog1");
+    leftBox_ = Find<QLineEdit>(form_.get(), "code_decimal3");
+    middleBox_ = Find<QLineEdit>(form_.get(), "code_decimal2");
+    rightBox_ = Find<QLineEdit>(form_.get(), "code_decimal1");
+    logo_ = Find<ImageView>(form_.get(), "Image2");
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     form_->activateWindow();
@@ -226,25 +254,25 @@ void TestWindow::cleanup()
 
 void TestWindow::startUpState()
 {
-    QCOMPARE(Form1, form_.get());
+    QCOMPARE(velmora::VelmoraApplication::mainWindow(), form_.get());
     QCOMPARE(form_->windowTitle(), QStringLiteral("Velmora"));
     QCOMPARE(form_->frameGeometry(), QRect(248, 122, 326, 356));
-    QCOMPARE(form_->code_decimal3->text(), QStringLiteral("0"));
-    QCOMPARE(form_->code_decimal2->text(), QStringLiteral("0"));
-    QCOMPARE(form_->code_decimal1->text(), QStringLiteral("0"));
+    QCOMPARE(leftBox_->text(), QStringLiteral("0"));
+    QCOMPARE(middleBox_->text(), QStringLiteral("0"));
+    QCOMPARE(rightBox_->text(), QStringLiteral("0"));
 
     const velmora::Bitmap zeros = velmora::DrawPicture(velmora::CodeNumbers(0, 0, 0));
-    QVERIFY(form_->Image1->PictureBitmap() == zeros);
-    QVERIFY(*WorkBitmap == zeros);
-    QVERIFY(ShowsPicture(form_->Image1, zeros));
+    QVERIFY(picture_->bitmap() == zeros);
+    QVERIFY(*form_->workBitmap() == zeros);
+    QVERIFY(ShowsPicture(picture_, zeros));
 
-    const QImage logo = form_->Image2->Picture();
+    const QImage logo = logo_->picture();
     QCOMPARE(logo.size(), QSize(133, 36));
     QCOMPARE(logo.format(), QImage::Format_Indexed8);
     QCOMPARE(logo.colorCount(), 256);
-    QCOMPARE(form_->Image2->grab().toImage().pixel(10, 30), logo.pixel(10, 30));  // unscaled, at the corner
+    QCOMPARE(logo_->grab().toImage().pixel(10, 30), logo.pixel(10, 30));  // unscaled, at the corner
 
-    QCOMPARE(QApplication::focusWidget(), form_->BitBtn1);
+    QCOMPARE(QApplication::focusWidget(), drawButton_);
     QVERIFY(!QApplication::windowIcon().isNull());
 }
 
@@ -262,10 +290,10 @@ void TestWindow::controls_data()
     QTest::newRow("code_decimal3") << "QLineEdit" << QRect(40, 40, 41, 21) << "0" << 11 << false;
     QTest::newRow("code_decimal2") << "QLineEdit" << QRect(128, 40, 41, 21) << "0" << 11 << false;
     QTest::newRow("code_decimal1") << "QLineEdit" << QRect(224, 40, 41, 21) << "0" << 11 << false;
-    QTest::newRow("Image1") << "velmora::TImage" << QRect(16, 80, 281, 145) << "" << 11 << false;
+    QTest::newRow("Image1") << "velmora::ImageView" << QRect(16, 80, 281, 145) << "" << 11 << false;
     QTest::newRow("BitBtn1") << "QPushButton" << QRect(16, 240, 121, 25) << "Dessiner Velmora" << 11 << false;
     QTest::newRow("Button1") << "QPushButton" << QRect(16, 272, 121, 25) << "Enregistrer" << 11 << false;
-    QTest::newRow("Image2") << "velmora::TImage" << QRect(160, 240, 137, 33) << "" << 11 << false;
+    QTest::newRow("Image2") << "velmora::ImageView" << QRect(160, 240, 137, 33) << "" << 11 << false;
     QTest::newRow("Label4") << "QLabel" << QRect(184, 280, -1, -1) << "© 2026 Velmora" << 11 << false;
 }
 
@@ -306,29 +334,29 @@ void TestWindow::controls()
 
 void TestWindow::keyboard()
 {
-    const QList<QWidget*> forward{form_->Button1, form_->code_decimal3, form_->code_decimal2,
-                                  form_->code_decimal1, form_->BitBtn1};
+    const QList<QWidget*> forward{saveButton_, leftBox_, middleBox_,
+                                  rightBox_, drawButton_};
     for (QWidget* expected : forward) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), expected);
     }
-    const QList<QWidget*> backward{form_->code_decimal1, form_->code_decimal2, form_->code_decimal3,
-                                   form_->Button1, form_->BitBtn1};
+    const QList<QWidget*> backward{rightBox_, middleBox_, leftBox_,
+                                   saveButton_, drawButton_};
     for (QWidget* expected : backward) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), expected);
     }
     // Space and Enter on the focused draw button draw; Enter in a box does nothing.
-    Type(form_->code_decimal3, QStringLiteral("255"));
-    QTest::keyClick(form_->code_decimal3, Qt::Key_Return);
-    QVERIFY(form_->Image1->PictureBitmap() == PictureOf("0", "0", "0"));
-    form_->BitBtn1->setFocus();
-    QTest::keyClick(form_->BitBtn1, Qt::Key_Space);
-    QVERIFY(form_->Image1->PictureBitmap() == PictureOf("255", "0", "0"));
-    Type(form_->code_decimal1, QStringLiteral("1"));
-    form_->BitBtn1->setFocus();
-    QTest::keyClick(form_->BitBtn1, Qt::Key_Return);
-    QVERIFY(form_->Image1->PictureBitmap() == PictureOf("255", "0", "1"));
+    Type(leftBox_, QStringLiteral("255"));
+    QTest::keyClick(leftBox_, Qt::Key_Return);
+    QVERIFY(picture_->bitmap() == PictureOf("0", "0", "0"));
+    drawButton_->setFocus();
+    QTest::keyClick(drawButton_, Qt::Key_Space);
+    QVERIFY(picture_->bitmap() == PictureOf("255", "0", "0"));
+    Type(rightBox_, QStringLiteral("1"));
+    drawButton_->setFocus();
+    QTest::keyClick(drawButton_, Qt::Key_Return);
+    QVERIFY(picture_->bitmap() == PictureOf("255", "0", "1"));
 }
 
 void TestWindow::draw_data()
@@ -349,16 +377,16 @@ void TestWindow::draw()
     QFETCH(QString, middle);
     QFETCH(QString, right);
 
-    Type(form_->code_decimal3, left);
-    Type(form_->code_decimal2, middle);
-    Type(form_->code_decimal1, right);
-    const BoxSeen seen = RunAnsweringBoxes([&] { QTest::mouseClick(form_->BitBtn1, Qt::LeftButton); });
+    Type(leftBox_, left);
+    Type(middleBox_, middle);
+    Type(rightBox_, right);
+    const BoxSeen seen = RunAnsweringBoxes([&] { QTest::mouseClick(drawButton_, Qt::LeftButton); });
 
     QCOMPARE(seen.count, 0);
     const velmora::Bitmap expected = PictureOf(left, middle, right);
-    QVERIFY(form_->Image1->PictureBitmap() == expected);
-    QVERIFY(*WorkBitmap == expected);
-    QVERIFY(ShowsPicture(form_->Image1, expected));
+    QVERIFY(picture_->bitmap() == expected);
+    QVERIFY(*form_->workBitmap() == expected);
+    QVERIFY(ShowsPicture(picture_, expected));
 }
 
 void TestWindow::rejectedText_data()
@@ -388,16 +416,16 @@ void TestWindow::rejectedText()
     QFETCH(QString, message);
 
     // A complete picture first, so that "unchanged" means something.
-    Type(form_->code_decimal3, QStringLiteral("255"));
-    QTest::mouseClick(form_->BitBtn1, Qt::LeftButton);
-    const velmora::Bitmap before = form_->Image1->PictureBitmap();
+    Type(leftBox_, QStringLiteral("255"));
+    QTest::mouseClick(drawButton_, Qt::LeftButton);
+    const velmora::Bitmap before = picture_->bitmap();
     QVERIFY(before == PictureOf("255", "0", "0"));
 
-    Type(form_->code_decimal3, left);
-    Type(form_->code_decimal2, middle);
-    Type(form_->code_decimal1, right);
-    form_->code_decimal2->setFocus();
-    const BoxSeen seen = RunAnsweringBoxes([&] { form_->BitBtn1->click(); });
+    Type(leftBox_, left);
+    Type(middleBox_, middle);
+    Type(rightBox_, right);
+    middleBox_->setFocus();
+    const BoxSeen seen = RunAnsweringBoxes([&] { drawButton_->click(); });
 
     QCOMPARE(seen.count, 1);
     QCOMPARE(seen.title, QStringLiteral("Velmora"));
@@ -405,20 +433,20 @@ void TestWindow::rejectedText()
     QCOMPARE(seen.icon, QMessageBox::Critical);
     QCOMPARE(seen.buttons, 1);
 
-    QVERIFY(form_->Image1->PictureBitmap() == before);
-    QVERIFY(ShowsPicture(form_->Image1, before));
+    QVERIFY(picture_->bitmap() == before);
+    QVERIFY(ShowsPicture(picture_, before));
     // The working bitmap stopped before the bars: frame and band only.
     velmora::Bitmap unfinished = velmora::NewPicture();
     velmora::Canvas canvas(unfinished);
     velmora::DrawFrame(canvas);
     velmora::DrawChevronBand(canvas);
-    QVERIFY(*WorkBitmap == unfinished);
+    QVERIFY(*form_->workBitmap() == unfinished);
 
-    QCOMPARE(form_->code_decimal3->text(), left);
-    QCOMPARE(form_->code_decimal2->text(), middle);
-    QCOMPARE(form_->code_decimal1->text(), right);
+    QCOMPARE(leftBox_->text(), left);
+    QCOMPARE(middleBox_->text(), middle);
+    QCOMPARE(rightBox_->text(), right);
     QTRY_COMPARE(QApplication::activeWindow(), form_.get());
-    QCOMPARE(QApplication::focusWidget(), form_->code_decimal2);
+    QCOMPARE(QApplication::focusWidget(), middleBox_);
 }
 
 void TestWindow::saveWritesShownPicture_data()
@@ -454,17 +482,17 @@ void TestWindow::saveWritesShownPicture()
     }
 
     // The picture on screen is the one of start-up, 0 0 0; a draw that fails must not change it.
-    Type(form_->code_decimal1, QStringLiteral("oops"));
-    QCOMPARE(RunAnsweringBoxes([&] { form_->BitBtn1->click(); }).count, 1);
+    Type(rightBox_, QStringLiteral("oops"));
+    QCOMPARE(RunAnsweringBoxes([&] { drawButton_->click(); }).count, 1);
 
     BoxSeen seen;
     const int dialogs = RunAnsweringDialogs(
-        [&] { seen = RunAnsweringBoxes([&] { QTest::mouseClick(form_->Button1, Qt::LeftButton); }); },
+        [&] { seen = RunAnsweringBoxes([&] { QTest::mouseClick(saveButton_, Qt::LeftButton); }); },
         [&](QFileDialog* dialog) { TypeAndSave(dialog, dir.filePath(typed)); });
 
     QCOMPARE(dialogs, 1);
     QCOMPARE(seen.count, 0);  // no question, no message
-    QCOMPARE(form_->SaveDialog1->FileName, target);
+    QCOMPARE(saveDialog_->fileName(), target);
     if (!folders.isEmpty()) QVERIFY(target.size() > 260);
     const QByteArray bytes = ReadAll(target);
     QCOMPARE(bytes.size(), 117654);
@@ -476,11 +504,11 @@ void TestWindow::saveRemembersNameAndCancelWritesNothing()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(form_->SaveDialog1->FileName.isEmpty());
+    QVERIFY(saveDialog_->fileName().isEmpty());
 
     QString title;
     QStringList filterTexts;
-    RunAnsweringDialogs([&] { form_->Button1->click(); },
+    RunAnsweringDialogs([&] { saveButton_->click(); },
                         [&](QFileDialog* dialog) {
                             title = dialog->windowTitle();
                             if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
@@ -488,7 +516,7 @@ void TestWindow::saveRemembersNameAndCancelWritesNothing()
                             TypeAndSave(dialog, dir.filePath(QStringLiteral("first")));
                         });
     const QString first = dir.filePath(QStringLiteral("first.bmp"));
-    QCOMPARE(form_->SaveDialog1->FileName, first);
+    QCOMPARE(saveDialog_->fileName(), first);
     QCOMPARE(title, QStringLiteral("Enregistrer sous"));  // Qt's own texts are French
     QCOMPARE(QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
              QStringLiteral("Dossier"));
@@ -498,7 +526,7 @@ void TestWindow::saveRemembersNameAndCancelWritesNothing()
     // The next dialog opens on the remembered name; cancelling it writes nothing and keeps it.
     QString offered;
     QString folder;
-    RunAnsweringDialogs([&] { form_->Button1->click(); },
+    RunAnsweringDialogs([&] { saveButton_->click(); },
                         [&](QFileDialog* dialog) {
                             offered = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
                             folder = dialog->directory().absolutePath();
@@ -508,14 +536,14 @@ void TestWindow::saveRemembersNameAndCancelWritesNothing()
                         });
     QCOMPARE(offered, QStringLiteral("first.bmp"));
     QCOMPARE(folder, QDir(dir.path()).absolutePath());
-    QCOMPARE(form_->SaveDialog1->FileName, first);
+    QCOMPARE(saveDialog_->fileName(), first);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("first.bmp")});
 
     // Escape cancels too; a second save with no draw between writes the same bytes.
-    RunAnsweringDialogs([&] { form_->Button1->click(); },
+    RunAnsweringDialogs([&] { saveButton_->click(); },
                         [&](QFileDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
-    QCOMPARE(form_->SaveDialog1->FileName, first);
-    RunAnsweringDialogs([&] { form_->Button1->click(); },
+    QCOMPARE(saveDialog_->fileName(), first);
+    RunAnsweringDialogs([&] { saveButton_->click(); },
                         [&](QFileDialog* dialog) { DialogButton(dialog, QDialogButtonBox::Save)->click(); });
     QCOMPARE(ReadAll(first), saved);
 }
@@ -527,14 +555,14 @@ void TestWindow::saveFailure()
     const QString missing = dir.filePath(QStringLiteral("missing/x.bmp"));
 
     BoxSeen seen;
-    RunAnsweringDialogs([&] { seen = RunAnsweringBoxes([&] { form_->Button1->click(); }); },
+    RunAnsweringDialogs([&] { seen = RunAnsweringBoxes([&] { saveButton_->click(); }); },
                         [&](QFileDialog* dialog) { TypeAndSave(dialog, missing); });
 
     QCOMPARE(seen.count, 1);
     QCOMPARE(seen.title, QStringLiteral("Velmora"));
     QCOMPARE(seen.text, QStringLiteral("Impossible de créer le fichier %1.").arg(missing));
     QCOMPARE(seen.icon, QMessageBox::Critical);
-    QCOMPARE(form_->SaveDialog1->FileName, missing);  // the failed name is offered next time
+    QCOMPARE(saveDialog_->fileName(), missing);  // the failed name is offered next time
     QVERIFY(!QFileInfo::exists(missing));
     QTRY_COMPARE(QApplication::activeWindow(), form_.get());
 }
@@ -555,17 +583,17 @@ void TestWindow::dialogPlacement()
     QFETCH(QRect, monitor);
     QFETCH(QSize, outer);
     QFETCH(QPoint, corner);
-    QCOMPARE(velmora::TSaveDialog::PlacementOn(monitor, outer), corner);
+    QCOMPARE(SaveDialog::placementOn(monitor, outer), corner);
 
     // The real dialog lands there on the window's monitor.
     QRect placed;
-    RunAnsweringDialogs([&] { form_->Button1->click(); },
+    RunAnsweringDialogs([&] { saveButton_->click(); },
                         [&](QFileDialog* dialog) {
                             placed = dialog->frameGeometry();
                             dialog->reject();
                         });
     const QRect screen = form_->screen()->geometry();
-    QCOMPARE(placed.topLeft(), velmora::TSaveDialog::PlacementOn(screen, placed.size()));
+    QCOMPARE(placed.topLeft(), SaveDialog::placementOn(screen, placed.size()));
 }
 
 void TestWindow::formResize_data()
@@ -591,7 +619,7 @@ void TestWindow::formResize()
                          form_->frameGeometry().bottom() - form_->geometry().bottom());
     form_->setGeometry(changed.marginsRemoved(frame));
     QTRY_COMPARE(form_->frameGeometry(), QRect(corner, QSize(326, 356)));
-    QCOMPARE(form_->Image1->PictureBitmap() == velmora::DrawPicture(velmora::CodeNumbers(0, 0, 0)), true);
+    QCOMPARE(picture_->bitmap() == velmora::DrawPicture(velmora::CodeNumbers(0, 0, 0)), true);
 }
 
 void TestWindow::maximise()
@@ -604,15 +632,15 @@ void TestWindow::maximise()
 void TestWindow::missingLogo()
 {
     form_.reset();
-    std::unique_ptr<TForm1> form;
-    const BoxSeen seen = RunAnsweringBoxes([&] { form = velmora::CreateForm1(QStringLiteral(":/nowhere")); });
+    std::unique_ptr<MainWindow> form;
+    const BoxSeen seen = RunAnsweringBoxes([&] { form = velmora::createMainWindow(QStringLiteral(":/nowhere")); });
 
     QCOMPARE(seen.count, 1);
     QCOMPARE(seen.title, QStringLiteral("Velmora"));
     QCOMPARE(seen.text, QStringLiteral("Ressource live non trouvée."));
     QCOMPARE(seen.icon, QMessageBox::Critical);
-    QVERIFY(form->Image2->Picture().isNull());
-    QVERIFY(form->Image1->PictureBitmap() == velmora::DrawPicture(velmora::CodeNumbers(0, 0, 0)));
+    QVERIFY(Find<ImageView>(form.get(), "Image2")->picture().isNull());
+    QVERIFY(Find<ImageView>(form.get(), "Image1")->bitmap() == velmora::DrawPicture(velmora::CodeNumbers(0, 0, 0)));
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
 }
@@ -644,7 +672,7 @@ void TestWindow::errorBox()
 
     // Through the event dispatch, as any handler's failure comes.
     Thrower thrower(raise);
-    form_->code_decimal1->setFocus();
+    rightBox_->setFocus();
     QEvent event(QEvent::User);
     BoxSeen seen = RunAnsweringBoxes([&] { QCoreApplication::sendEvent(&thrower, &event); });
     QCOMPARE(seen.count, 1);
@@ -653,10 +681,10 @@ void TestWindow::errorBox()
     QCOMPARE(seen.icon, QMessageBox::Critical);
     QCOMPARE(seen.buttons, 1);
     QTRY_COMPARE(QApplication::activeWindow(), form_.get());
-    QCOMPARE(QApplication::focusWidget(), form_->code_decimal1);
+    QCOMPARE(QApplication::focusWidget(), rightBox_);
 
     // Through Guard, as the window's handlers run.
-    seen = RunAnsweringBoxes([&] { velmora::VelmoraApplication::Guard(raise); });
+    seen = RunAnsweringBoxes([&] { velmora::VelmoraApplication::guard(raise); });
     QCOMPARE(seen.count, 1);
     QCOMPARE(seen.text, text);
 }
@@ -681,7 +709,7 @@ void TestWindow::resourceLookup()
     QFETCH(QString, error);
 
     try {
-        const QByteArray bytes = velmora::ResourceBytes(name, root);
+        const QByteArray bytes = velmora::resourceBytes(name, root);
         QVERIFY(error.isEmpty());
         QVERIFY(!bytes.isEmpty());
     } catch (const velmora::EResNotFound& failure) {
@@ -691,7 +719,7 @@ void TestWindow::resourceLookup()
 
 void TestWindow::logoFormat()
 {
-    const QByteArray bmp = velmora::ResourceBytes(QStringLiteral("LIVE"));
+    const QByteArray bmp = velmora::resourceBytes(QStringLiteral("LIVE"));
     QVERIFY(bmp.startsWith("BM"));
     const quint32 rowSize = 136;  // 133 rounded up to a multiple of 4
     QCOMPARE(U32(bmp, 2), quint32(bmp.size()));
@@ -706,7 +734,7 @@ void TestWindow::logoFormat()
     QCOMPARE(bmp.size(), qsizetype(14 + 40 + 256 * 4 + rowSize * 36));
 
     // A lettering: some dark ink in the shown part (the top 33 rows), and white around it.
-    const QImage logo = velmora::LoadBitmapResource(QStringLiteral("live"));
+    const QImage logo = velmora::loadBitmapResource(QStringLiteral("live"));
     int ink = 0;
     for (int y = 0; y < 33; ++y)
         for (int x = 0; x < 133; ++x) ink += qGray(logo.pixel(x, y)) < 128 ? 1 : 0;
@@ -717,7 +745,7 @@ void TestWindow::logoFormat()
 
 void TestWindow::iconFormat()
 {
-    const QByteArray ico = velmora::ResourceBytes(QStringLiteral("MAINICON"));
+    const QByteArray ico = velmora::resourceBytes(QStringLiteral("MAINICON"));
     QCOMPARE(U16(ico, 0), 0u);
     QCOMPARE(U16(ico, 2), 1u);  // an icon
     QCOMPARE(U16(ico, 4), 1u);  // one image
@@ -748,7 +776,7 @@ void TestWindow::iconFormat()
     }
     QCOMPARE(ico.mid(mask), QByteArray(4 * 32, '\0'));  // fully opaque
     // The program's own reading of the icon gives what Qt's icon reader gives, fully opaque.
-    const QImage loaded = velmora::LoadIconResource(QStringLiteral("mainicon")).pixmap(32, 32).toImage();
+    const QImage loaded = velmora::loadIconResource(QStringLiteral("mainicon")).pixmap(32, 32).toImage();
     const QImage reference = QImage::fromData(ico, "ICO");
     QCOMPARE(loaded.size(), QSize(32, 32));
     QCOMPARE(reference.size(), QSize(32, 32));

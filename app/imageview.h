@@ -3,7 +3,8 @@
 // window's colour shows; what reaches past the control is cut off. An empty control shows nothing.
 //
 // The control can hold its picture two ways: a QImage (the logo), or a barcode bitmap, of which it
-// keeps its own copy, the one that is saved, next to the QImage that is shown.
+// keeps its own copy, the one that is saved, next to the QImage that is shown. The QImage of a
+// bitmap has the same pixels, so what is on screen is exactly what a save writes.
 #pragma once
 
 #include <QImage>
@@ -13,30 +14,31 @@
 
 namespace velmora {
 
-class TImage : public QWidget {
+class ImageView : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TImage(QWidget* parent = nullptr);
+    explicit ImageView(QWidget* parent = nullptr);
 
     // Shows a picture; the control keeps no bitmap of it.
-    void SetPicture(const QImage& picture);
-    // Shows a copy of a bitmap and keeps another copy of it for Bitmap().
-    void SetBitmap(const Bitmap& bitmap);
+    void setPicture(const QImage& picture);
+    // Shows a copy of a bitmap and keeps another copy of it for bitmap(). When the copy cannot be
+    // made (std::bad_alloc) the control keeps what it had.
+    void setBitmap(const Bitmap& bitmap);
 
-    const QImage& Picture() const noexcept { return picture_; }
-    // The bitmap given to SetBitmap; 0 x 0 when none was given.
-    const velmora::Bitmap& PictureBitmap() const noexcept { return bitmap_; }
+    const QImage& picture() const noexcept { return picture_; }
+    // The bitmap given to setBitmap; 0 x 0 when none was given.
+    const Bitmap& bitmap() const noexcept { return bitmap_; }
 
     // The QImage that shows a bitmap: the same pixels, 24 bits, top row first.
-    static QImage ToImage(const Bitmap& bitmap);
+    static QImage toImage(const Bitmap& bitmap);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QImage picture_;
-    velmora::Bitmap bitmap_;
+    Bitmap bitmap_;
 };
 
 }  // namespace velmora

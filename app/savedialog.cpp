@@ -1,4 +1,4 @@
-#include "app/tsavedialog.h"
+#include "app/savedialog.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "app/velmoraapplication.h"
+#include "app/windowlayout.h"
 
 namespace velmora {
 
@@ -28,7 +29,7 @@ public:
             const QScreen* screen = anchor_ != nullptr ? anchor_->screen() : dialog->screen();
             if (screen != nullptr)
                 dialog->move(
-                    TSaveDialog::PlacementOn(screen->geometry(), dialog->frameGeometry().size()));
+                    SaveDialog::placementOn(screen->geometry(), dialog->frameGeometry().size()));
         }
         return false;
     }
@@ -39,15 +40,15 @@ private:
 
 }  // namespace
 
-TSaveDialog::TSaveDialog(QWidget* owner) : QObject(owner), owner_(owner) {}
+SaveDialog::SaveDialog(QWidget* owner) : QObject(owner), owner_(owner) {}
 
-QPoint TSaveDialog::PlacementOn(const QRect& monitor, const QSize& outer)
+QPoint SaveDialog::placementOn(const QRect& monitor, const QSize& outer)
 {
-    return {monitor.left() + (monitor.width() - outer.width()) / 2,
-            monitor.top() + (monitor.height() - outer.height()) / 3};
+    return {layout::DialogLeft(monitor.left(), monitor.width(), outer.width()),
+            layout::DialogTop(monitor.top(), monitor.height(), outer.height())};
 }
 
-QStringList TSaveDialog::NameFilters(const QString& filter)
+QStringList SaveDialog::nameFilters(const QString& filter)
 {
     QStringList result;
     const QStringList parts = filter.split(QLatin1Char('|'));
@@ -58,32 +59,32 @@ QStringList TSaveDialog::NameFilters(const QString& filter)
     return result;
 }
 
-bool TSaveDialog::Execute()
+bool SaveDialog::exec()
 {
     const QPointer<QWidget> active = QApplication::activeWindow();
     const QPointer<QWidget> focus = QApplication::focusWidget();
     QWidget* anchor = active != nullptr ? active.data() : owner_;
     const QPointer<QWidget> back = anchor;
-    QFileDialog dialog(anchor, Title);
+    QFileDialog dialog(anchor, title_);
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite |
                       QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    const QStringList filters = NameFilters(Filter);
+    const QStringList filters = nameFilters(filter_);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
-        dialog.selectNameFilter(filters.value(FilterIndex - 1, filters.first()));
+        dialog.selectNameFilter(filters.value(filterIndex_ - 1, filters.first()));
     }
-    dialog.setDefaultSuffix(DefaultExt);
-    if (!FileName.isEmpty()) dialog.selectFile(FileName);
+    dialog.setDefaultSuffix(defaultSuffix_);
+    if (!fileName_.isEmpty()) dialog.selectFile(fileName_);
     new Placer(&dialog, anchor);
 
     const int result = dialog.exec();
-    VelmoraApplication::RestoreActivation(back, focus);
+    VelmoraApplication::restoreActivation(back, focus);
     if (result != QDialog::Accepted) return false;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return false;
-    FileName = chosen.first();
+    fileName_ = chosen.first();
     return true;
 }
 

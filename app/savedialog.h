@@ -1,0 +1,63 @@
+// The save dialog: asks for the name of a file to save, in Qt's own file dialog (not the desktop's,
+// so that it works without a desktop and its texts follow the program's French translation).
+//
+// Settings, as the window gives them:
+//   filter        "description|pattern" pairs separated by "|" ("bmp|*.bmp"); a pattern may list
+//                 several masks separated by ";". The dialog lists the descriptions ("bmp") and
+//                 shows only folders and the files that match the selected pattern.
+//   filterIndex   the pattern selected at opening, from 1.
+//   defaultSuffix appended, after a ".", to a typed name that has no extension.
+//   fileName      the full name (folder and file) confirmed last; the next dialog opens with it, and
+//                 so in its folder. Empty at first; unchanged by a cancelled dialog.
+//   title         the dialog's caption; empty gives the dialog's own "save as" caption.
+// Choosing an existing file asks no question. There is no limit to the length of a name.
+//
+// Placement: once laid out, the dialog is moved so that it is centred horizontally on the monitor
+// of the application's active window (of the owner when none is active), with one third of the
+// monitor's remaining height above it and two thirds below (each share rounded toward zero).
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace velmora {
+
+class SaveDialog : public QObject {
+    Q_OBJECT
+
+public:
+    explicit SaveDialog(QWidget* owner);
+
+    void setFilter(const QString& filter) { filter_ = filter; }
+    void setFilterIndex(int index) { filterIndex_ = index; }
+    void setDefaultSuffix(const QString& suffix) { defaultSuffix_ = suffix; }
+    void setTitle(const QString& title) { title_ = title; }
+    void setFileName(const QString& name) { fileName_ = name; }
+    const QString& fileName() const noexcept { return fileName_; }
+
+    // Shows the dialog modally; true when the user confirmed a name (then in fileName()), false
+    // when the dialog was cancelled or closed.
+    bool exec();
+
+    // The top-left corner of a dialog of the given outer size on a monitor's area.
+    static QPoint placementOn(const QRect& monitor, const QSize& outer);
+
+    // The filter turned into Qt's name filters: "bmp|*.bmp" gives "bmp (*.bmp)".
+    static QStringList nameFilters(const QString& filter);
+
+private:
+    QWidget* owner_;
+    QString filter_;
+    int filterIndex_ = 1;
+    QString defaultSuffix_;
+    QString fileName_;
+    QString title_;
+};
+
+}  // namespace velmora
