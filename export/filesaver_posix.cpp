@@ -10,26 +10,15 @@
 #include <chrono>
 #include <cstdio>
 
-#include "barcode/errors.h"
 #include "export/bmpencoder.h"
+#include "export/saveerrors.h"
 
 namespace velmora {
 namespace {
 
-[[noreturn]] void ThrowCreateError(const std::string& name)
-{
-    throw EFCreateError("Impossible de créer le fichier " + name);
-}
-
-[[noreturn]] void ThrowWriteError()
-{
-    throw EWriteError("Erreur d'écriture dans le flux");
-}
-
-[[noreturn]] void ThrowExists(const std::string& name)
-{
-    throw EFileExists("Le fichier " + name + " existe déjà");
-}
+using detail::ThrowCreateError;
+using detail::ThrowExists;
+using detail::ThrowWriteError;
 
 class FileDescriptor {
 public:
