@@ -1,6 +1,5 @@
 #include "cli/batch.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -22,6 +21,7 @@
 #include "cli/orderedrun.h"
 #include "cli/output.h"
 #include "cli/outputfolder.h"
+#include "cli/platform.h"
 #include "cli/progressline.h"
 #include "export/bmpencoder.h"
 #include "export/filesaver.h"
@@ -184,10 +184,12 @@ std::vector<BatchLine> PlanLines(const CsvTable& table, OutputFolder& folder)
 // What a dry run can tell without writing: whether the file is already there.
 void CheckExisting(BatchLine& line, bool force)
 {
-    struct stat info {};
-    if (!line.error.empty() || ::stat(line.path.c_str(), &info) != 0)
+    if (!line.error.empty())
         return;
-    if (S_ISDIR(info.st_mode))
+    const PathKind kind = KindOf(line.path);
+    if (!kind.exists)
+        return;
+    if (kind.folder)
         line.error = "Impossible de créer le fichier " + line.path;
     else if (!force)
         line.error = "Le fichier " + line.path + " existe déjà";
@@ -200,8 +202,7 @@ void WriteLine(BatchLine& line, bool force) noexcept
     try {
         if (line.in_subfolder) {
             std::error_code ignored;  // a missing folder then fails the save with its own message
-            std::filesystem::create_directories(std::filesystem::path(line.path).parent_path(),
-                                                ignored);
+            std::filesystem::create_directories(PathFromUtf8(line.path).parent_path(), ignored);
         }
         const std::vector<std::uint8_t> bytes = EncodeBmp(DrawPicture(line.pattern));
         SaveBytes(line.path, bytes, SaveOptions{.replace_existing = force, .flush = false});
@@ -249,8 +250,7 @@ std::string Summary(std::size_t good, std::size_t failed, bool dry_run)
 
 unsigned DefaultJobs()
 {
-    const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
-    return online < 1 ? 1u : static_cast<unsigned>(std::min<long>(online, kMaxJobs));
+    return std::min(ProcessorCount(), kMaxJobs);
 }
 
 int Execute(const BatchOptions& options, const CsvTable& table)

@@ -1,10 +1,11 @@
 #include "cli/fileinput.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "cli/platform.h"
 
 namespace velmora::cli {
 namespace {
@@ -54,7 +55,7 @@ bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& out,
     out.clear();
     if (path == "-")
         return ReadAll(STDIN_FILENO, limit, out, error);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    const int fd = OpenForReading(path);
     if (fd < 0) {
         error = OpenError(errno);
         return false;

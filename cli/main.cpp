@@ -1,6 +1,9 @@
 #include "cli/commands.h"
+#include "cli/platform.h"
 
 int main(int argc, char** argv)
 {
-    return velmora::cli::Run(argc, argv);
+    velmora::cli::PrepareStandardStreams();
+    velmora::cli::ProgramArguments arguments(argc, argv);
+    return velmora::cli::Run(arguments.Count(), arguments.Values());
 }

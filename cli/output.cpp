@@ -5,13 +5,13 @@
 #include <string>
 
 #include "barcode/errors.h"
-#include "export/filesaver.h"
+#include "cli/platform.h"
 
 namespace velmora::cli {
 
 bool WriteTextTo(int fd, std::string_view text) noexcept
 {
-    return WriteAll(fd, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    return WriteStreamText(fd, text);
 }
 
 void PrintError(std::string_view message) noexcept

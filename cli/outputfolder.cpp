@@ -1,9 +1,9 @@
 #include "cli/outputfolder.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <system_error>
+
+#include "cli/platform.h"
 
 namespace velmora::cli {
 namespace fs = std::filesystem;
@@ -47,8 +47,9 @@ OutputFolder::OutputFolder(std::string folder)
 bool OutputFolder::Create(std::string& error)
 {
     std::error_code failure;
-    fs::create_directories(shown_, failure);
-    if (failure || !fs::is_directory(shown_)) {
+    const fs::path folder = PathFromUtf8(shown_);
+    fs::create_directories(folder, failure);
+    if (failure || !fs::is_directory(folder)) {
         error = "Impossible de créer le dossier " + shown_;
         return false;
     }
@@ -58,14 +59,14 @@ bool OutputFolder::Create(std::string& error)
 void OutputFolder::Resolve()
 {
     std::error_code error;
-    real_ = fs::weakly_canonical(fs::absolute(shown_, error), error);
+    real_ = fs::weakly_canonical(fs::absolute(PathFromUtf8(shown_), error), error);
 }
 
 std::filesystem::path OutputFolder::ResolveSubfolder(const fs::path& relative)
 {
     if (relative.empty())
         return real_;
-    const auto [at, fresh] = subfolders_.try_emplace(relative.string());
+    const auto [at, fresh] = subfolders_.try_emplace(Utf8FromPath(relative));
     if (fresh)
         at->second = ResolveLinks(real_ / relative);
     return at->second;
@@ -73,11 +74,22 @@ std::filesystem::path OutputFolder::ResolveSubfolder(const fs::path& relative)
 
 std::string OutputFolder::Place(const std::string& name, Placement& placement)
 {
+    try {
+        return PlaceChecked(name, placement);
+    } catch (const std::system_error&) {
+        // A name the system cannot take (on Windows, bytes that are no UTF-8): as the save says it.
+        placement.path = folder_.empty() ? name : folder_ + "/" + name;
+        return "Impossible de créer le fichier " + placement.path;
+    }
+}
+
+std::string OutputFolder::PlaceChecked(const std::string& name, Placement& placement)
+{
     const std::string quoted = "Le nom « " + name + " »";
     const std::string folder = folder_.empty() ? "le dossier courant" : "le dossier " + folder_;
     if (name.find('\0') != std::string::npos)
         return quoted + " contient un caractère nul";
-    const fs::path relative(name);
+    const fs::path relative = PathFromUtf8(name);
     const fs::path file_name = relative.filename();
     if (file_name.empty() || file_name == ".")
         return quoted + " ne désigne pas un fichier";
@@ -88,22 +100,26 @@ std::string OutputFolder::Place(const std::string& name, Placement& placement)
             return quoted + " contient « .. » ; il doit rester dans " + folder;
     const fs::path subfolder = real_.empty() ? fs::path() : ResolveSubfolder(relative.parent_path());
     fs::path resolved = subfolder.empty() ? fs::path() : subfolder / file_name;
-    struct stat info {};
-    if (!resolved.empty() && ::lstat(resolved.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+    if (!resolved.empty() && IsSymbolicLink(Utf8FromPath(resolved)))
         resolved = ResolveLinks(resolved);
-    placement.path = folder_.empty() ? name : (fs::path(folder_) / relative).string();
+    placement.path = folder_.empty() ? name : Utf8FromPath(PathFromUtf8(folder_) / relative);
     if (resolved.empty())  // a loop of links or a folder that cannot be read: as the save says it
         return "Impossible de créer le fichier " + placement.path;
     if (!IsStrictlyInside(resolved, real_))
         return quoted + " mène hors du " + folder.substr(3) + " par un lien symbolique";
-    placement.key = resolved.string();
+    placement.key = Utf8FromPath(resolved);
     placement.in_subfolder = relative.has_parent_path();
     return {};
 }
 
 std::string WithBmpExtension(const std::string& name)
 {
-    const fs::path file_name = fs::path(name).filename();
+    fs::path file_name;
+    try {
+        file_name = PathFromUtf8(name).filename();
+    } catch (const std::system_error&) {
+        return name;  // a name the system cannot take keeps its form; Place refuses it
+    }
     if (file_name.empty() || file_name == "." || file_name == ".." || file_name.has_extension())
         return name;  // a name that is no file's keeps its form, so that Place refuses it as typed
     return name + ".bmp";

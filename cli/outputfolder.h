@@ -36,6 +36,7 @@ public:
     const std::string& Shown() const noexcept { return shown_; }
 
 private:
+    std::string PlaceChecked(const std::string& name, Placement& placement);
     std::filesystem::path ResolveSubfolder(const std::filesystem::path& relative);
 
     std::string folder_;

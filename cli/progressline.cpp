@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/output.h"
+#include "cli/platform.h"
 
 namespace velmora::cli {
 namespace {
@@ -21,7 +22,7 @@ std::string Duration(double seconds)
 }  // namespace
 
 ProgressLine::ProgressLine(std::size_t total)
-    : enabled_(::isatty(STDERR_FILENO) == 1), total_(total), start_(Clock::now())
+    : enabled_(IsTerminal(STDERR_FILENO)), total_(total), start_(Clock::now())
 {
 }
 

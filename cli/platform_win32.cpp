@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: MIT
+#include "cli/platform.h"
+
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <thread>
+
+#include "export/filesaver.h"
+#include "export/win32text.h"
+
+namespace velmora::cli {
+namespace {
+
+HANDLE HandleOf(int fd) noexcept
+{
+    return reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+}
+
+bool IsConsole(HANDLE handle) noexcept
+{
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode) != 0;
+}
+
+std::wstring Wide(const std::string& text) noexcept
+{
+    std::wstring wide;
+    try {
+        if (!win32::WideFromUtf8(text, wide))
+            wide.clear();
+    } catch (...) {
+        wide.clear();
+    }
+    return wide;
+}
+
+}  // namespace
+
+ProgramArguments::ProgramArguments(int argc, char** argv)
+{
+    int count = 0;
+    wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    if (wide != nullptr) {
+        for (int i = 0; i < count; ++i)
+            texts_.push_back(win32::Utf8FromWide(wide[i]));
+        ::LocalFree(wide);
+    } else {
+        texts_.assign(argv, argv + argc);
+    }
+    for (std::string& text : texts_)
+        pointers_.push_back(text.data());
+    pointers_.push_back(nullptr);
+}
+
+void PrepareStandardStreams() noexcept
+{
+    for (int fd = 0; fd <= 2; ++fd)
+        ::_setmode(fd, _O_BINARY);
+    const HANDLE error = HandleOf(2);
+    DWORD mode = 0;
+    if (IsConsole(error) && ::GetConsoleMode(error, &mode))
+        ::SetConsoleMode(error, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+}
+
+bool WriteStreamText(int fd, std::string_view text) noexcept
+{
+    const HANDLE handle = HandleOf(fd);
+    if (!IsConsole(handle))
+        return WriteAll(fd, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    std::wstring wide;
+    try {
+        wide = win32::WideForDisplay(text);
+    } catch (...) {
+        return false;
+    }
+    std::wstring_view rest = wide;
+    while (!rest.empty()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(rest.size(), 8192));
+        DWORD written = 0;
+        if (!::WriteConsoleW(handle, rest.data(), chunk, &written, nullptr) || written == 0)
+            return false;
+        rest.remove_prefix(written);
+    }
+    return true;
+}
+
+bool IsTerminal(int fd) noexcept
+{
+    return IsConsole(HandleOf(fd));
+}
+
+unsigned ProcessorCount() noexcept
+{
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+int OpenForReading(const std::string& path) noexcept
+{
+    const std::wstring wide = Wide(path);
+    if (wide.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        errno = EISDIR;
+        return -1;
+    }
+    return ::_wopen(wide.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+}
+
+bool IsSymbolicLink(const std::string& path) noexcept
+{
+    const std::wstring wide = Wide(path);
+    const DWORD attributes = wide.empty() ? INVALID_FILE_ATTRIBUTES
+                                          : ::GetFileAttributesW(wide.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+PathKind KindOf(const std::string& path) noexcept
+{
+    const std::wstring wide = Wide(path);
+    const DWORD attributes = wide.empty() ? INVALID_FILE_ATTRIBUTES
+                                          : ::GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return {};
+    return {true, (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0};
+}
+
+}  // namespace velmora::cli
