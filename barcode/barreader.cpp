@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "barcode/drawing.h"
+#include "barcode/scaling.h"
 
 namespace velmora {
 namespace {
@@ -19,17 +20,22 @@ int BarColumn(int bar) noexcept  // bar 1..25
     throw ENotAPicture(reason);
 }
 
-// Which pixels of the 280 x 140 picture are dark, worked out once.
+std::string At(int x, int y);
+
+// Which pixels of the 280 x 140 picture are dark, worked out once; for a picture at scale N, from
+// the top-left pixel of each N x N block, after checking that the whole block agrees with it.
 class DarkMap {
 public:
-    explicit DarkMap(const Bitmap& picture)
+    DarkMap(const Bitmap& picture, int scale)
         : dark_(static_cast<std::size_t>(kPictureWidth * kPictureHeight))
     {
         for (int y = 0; y < kPictureHeight; ++y) {
-            const std::uint8_t* row = picture.Row(y);
-            for (int x = 0; x < kPictureWidth; ++x, row += 3)
+            const std::uint8_t* row = picture.Row(y * scale);
+            for (int x = 0; x < kPictureWidth; ++x, row += 3 * scale)
                 dark_[Index(x, y)] = IsDark({row[0], row[1], row[2]});
         }
+        if (scale > 1)
+            CheckBlocks(picture, scale);
     }
     bool operator()(int x, int y) const noexcept { return dark_[Index(x, y)]; }
 
@@ -37,6 +43,18 @@ private:
     static std::size_t Index(int x, int y) noexcept
     {
         return static_cast<std::size_t>(y * kPictureWidth + x);
+    }
+    void CheckBlocks(const Bitmap& picture, int scale) const
+    {
+        for (int y = 0; y < picture.Height(); ++y) {
+            const std::uint8_t* row = picture.Row(y);
+            for (int x = 0; x < picture.Width(); ++x, row += 3) {
+                if (IsDark({row[0], row[1], row[2]}) != dark_[Index(x / scale, y / scale)])
+                    throw ENotAPicture("pixel " + At(x, y) + " différent du reste de son bloc de " +
+                                       std::to_string(scale) + " × " + std::to_string(scale) +
+                                       " pixels");
+            }
+        }
     }
     std::vector<bool> dark_;
 };
@@ -119,12 +137,15 @@ bool IsDark(Color color) noexcept
 
 BarReading ReadBars(const Bitmap& picture)
 {
-    if (picture.Width() != kPictureWidth || picture.Height() != kPictureHeight)
+    const int scale = picture.Width() / kPictureWidth;
+    if (scale < 1 || scale > kMaxScale || picture.Width() != kPictureWidth * scale ||
+        picture.Height() != kPictureHeight * scale)
         Fail("taille " + std::to_string(picture.Width()) + " × " +
-             std::to_string(picture.Height()) + " au lieu de 280 × 140");
+             std::to_string(picture.Height()) + " au lieu de 280 × 140 ou d'un multiple entier");
 
-    const DarkMap dark(picture);
+    const DarkMap dark(picture, scale);
     BarReading reading;
+    reading.scale = scale;
     BarPattern pattern{};
     for (int bar = 1; bar <= kBarCount; ++bar) {
         const auto index = static_cast<std::size_t>(bar - 1);

@@ -7,7 +7,11 @@
 // or 6 (wide) columns wide on every row, bar 25 narrow. Then a wide bar stands for a bit 1, and the
 // three groups of eight bars give three numbers 0-255, the most significant bit first.
 //
-// ReadBars checks the size, then the width of each bar, then compares every pixel with the picture
+// A picture of 280N x 140N pixels (N from 2 to kMaxScale) is read as the picture at scale 1 when it
+// is made of uniform N x N blocks, every pixel of a block dark or every pixel light, as ScaleUp makes
+// it; its first pixel that differs from the top-left one of its block is reported otherwise.
+//
+// ReadBars checks the size (and the blocks), then the width of each bar, then compares every pixel with the picture
 // the bars stand for, and reports the first fault it meets as ENotAPicture with a French reason,
 // e.g. "pixel noir manquant en (12, 0) dans le cadre".
 #pragma once
@@ -29,6 +33,7 @@ public:
 struct BarReading {
     std::array<bool, kBarCount> wide{};  // bar 1 first
     std::array<int, 3> numbers{};        // left, middle, right
+    int scale = 1;                       // N of a picture of 280N x 140N
 
     // The 25 bars as letters, N for narrow and W for wide.
     std::string Letters() const;

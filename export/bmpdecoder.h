@@ -17,8 +17,10 @@
 #include <cstdint>
 #include <span>
 
+#include "barcode/drawing.h"
 #include "barcode/errors.h"
 #include "barcode/raster.h"
+#include "barcode/scaling.h"
 
 namespace velmora {
 
@@ -27,7 +29,9 @@ public:
     using Exception::Exception;
 };
 
-inline constexpr std::int64_t kMaxDecodedPixels = std::int64_t{1} << 22;
+// As many pixels as the largest picture this program writes: 280 x 140 at scale 32.
+inline constexpr std::int64_t kMaxDecodedPixels =
+    std::int64_t{kPictureWidth} * kMaxScale * kPictureHeight * kMaxScale;
 
 Bitmap DecodeBmp(std::span<const std::uint8_t> bytes);
 

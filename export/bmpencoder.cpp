@@ -1,5 +1,7 @@
 #include "export/bmpencoder.h"
 
+#include "export/pictureoptions.h"
+
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -25,8 +27,10 @@ private:
     std::uint8_t* out_;
 };
 
-void WriteHeaders(const Bitmap& bitmap, std::uint8_t* out)
+void WriteHeaders(const Bitmap& bitmap, int dpi, std::uint8_t* out)
 {
+    CheckPictureOptions({.dpi = dpi});
+    const std::int32_t resolution = PixelsPerMetre(dpi);
     const std::size_t image_size = bitmap.RowSize() * static_cast<std::size_t>(bitmap.Height());
     if (image_size > std::numeric_limits<std::uint32_t>::max() - kBmpHeaderSize)
         throw std::length_error("image trop grande pour le format BMP");
@@ -47,29 +51,29 @@ void WriteHeaders(const Bitmap& bitmap, std::uint8_t* out)
     w.U16(24);                                           // biBitCount
     w.U32(0);                                            // biCompression: BI_RGB
     w.U32(image);                                        // biSizeImage
-    w.S32(0);                                            // biXPelsPerMeter
-    w.S32(0);                                            // biYPelsPerMeter
+    w.S32(resolution);                                   // biXPelsPerMeter
+    w.S32(resolution);                                   // biYPelsPerMeter
     w.U32(0);                                            // biClrUsed
     w.U32(0);                                            // biClrImportant
 }
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodeBmp(const Bitmap& bitmap)
+std::vector<std::uint8_t> EncodeBmp(const Bitmap& bitmap, int dpi)
 {
     const auto rows = bitmap.PixelRows();
     std::vector<std::uint8_t> file;
     file.reserve(kBmpHeaderSize + rows.size());
     file.resize(kBmpHeaderSize);
-    WriteHeaders(bitmap, file.data());
+    WriteHeaders(bitmap, dpi, file.data());
     file.insert(file.end(), rows.begin(), rows.end());
     return file;
 }
 
-std::vector<std::uint8_t> EncodeBmp(Bitmap&& bitmap)
+std::vector<std::uint8_t> EncodeBmp(Bitmap&& bitmap, int dpi)
 {
     std::uint8_t header[kBmpHeaderSize];
-    WriteHeaders(bitmap, header);
+    WriteHeaders(bitmap, dpi, header);
     std::vector<std::uint8_t> file = std::move(bitmap).TakeStorage();
     std::memcpy(file.data(), header, kBmpHeaderSize);
     return file;

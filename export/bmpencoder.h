@@ -5,7 +5,8 @@
 //   file header         "BM", file size, two reserved zeros, offset of the pixels (54)
 //   information header  header size (40), width, height (positive: rows stored bottom-up),
 //                       planes (1), bits per pixel (24), compression (0, none), image size,
-//                       horizontal and vertical resolution (0, not given), colours used (0),
+//                       horizontal and vertical resolution (pixels per metre; 0, not given, unless
+//                       a resolution in pixels per inch is passed), colours used (0),
 //                       important colours (0)
 //   pixel rows          bottom row first; blue, green, red a pixel; each row padded with zero
 //                       bytes to a multiple of four
@@ -22,10 +23,10 @@ namespace velmora {
 
 inline constexpr std::size_t kBmpHeaderSize = 54;
 
-// The BMP file image of a bitmap.
-std::vector<std::uint8_t> EncodeBmp(const Bitmap& bitmap);
+// The BMP file image of a bitmap; dpi (0 or 1..2400 pixels per inch) gives the resolution fields.
+std::vector<std::uint8_t> EncodeBmp(const Bitmap& bitmap, int dpi = 0);
 
 // The same, reusing the bitmap's storage: the pixels are not copied.
-std::vector<std::uint8_t> EncodeBmp(Bitmap&& bitmap);
+std::vector<std::uint8_t> EncodeBmp(Bitmap&& bitmap, int dpi = 0);
 
 }  // namespace velmora

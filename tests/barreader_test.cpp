@@ -75,8 +75,8 @@ TEST_P(ReadBarsFault, IsRefusedWithTheFirstFault)
 INSTANTIATE_TEST_SUITE_P(
     Pictures, ReadBarsFault,
     ::testing::Values(
-        Fault{"wider", [](Bitmap& p) { p = Bitmap(281, 140); }, "taille 281 × 140 au lieu de 280 × 140"},
-        Fault{"empty", [](Bitmap& p) { p = Bitmap(); }, "taille 0 × 0 au lieu de 280 × 140"},
+        Fault{"wider", [](Bitmap& p) { p = Bitmap(281, 140); }, "taille 281 × 140 au lieu de 280 × 140 ou d'un multiple entier"},
+        Fault{"empty", [](Bitmap& p) { p = Bitmap(); }, "taille 0 × 0 au lieu de 280 × 140 ou d'un multiple entier"},
         Fault{"frameGap", [](Bitmap& p) { p.SetPixel(12, 0, kWhite); },
               "pixel noir manquant en (12, 0) dans le cadre"},
         Fault{"frameGrey", [](Bitmap& p) { p.SetPixel(0, 10, {128, 128, 128}); },

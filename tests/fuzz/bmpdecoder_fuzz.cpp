@@ -1,5 +1,6 @@
 // Any bytes as a BMP file: decoding and bar reading either succeed or refuse with their own error;
-// a picture that reads as three numbers is exactly the picture of those numbers.
+// a picture that reads as three numbers is exactly the picture of those numbers, at the scale
+// it was read at.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -25,9 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const velmora::BarReading reading = velmora::ReadBars(picture);
         const velmora::Bitmap drawn = velmora::DrawPicture(
             velmora::CodeNumbers(reading.numbers[0], reading.numbers[1], reading.numbers[2]));
-        for (int y = 0; y < drawn.Height(); ++y)
-            for (int x = 0; x < drawn.Width(); ++x)
-                if (velmora::IsDark(picture.Pixel(x, y)) != drawn.IsBlack(x, y))
+        const int scale = reading.scale;
+        if (picture.Width() != drawn.Width() * scale || picture.Height() != drawn.Height() * scale)
+            std::abort();
+        for (int y = 0; y < picture.Height(); ++y)
+            for (int x = 0; x < picture.Width(); ++x)
+                if (velmora::IsDark(picture.Pixel(x, y)) != drawn.IsBlack(x / scale, y / scale))
                     std::abort();
     } catch (const velmora::ENotAPicture&) {
     }

@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: MIT
+#include "export/pictureformat.h"
+
+#include <array>
+#include <utility>
+
+#include "barcode/scaling.h"
+#include "export/bmpencoder.h"
+#include "export/pdfencoder.h"
+#include "export/pngencoder.h"
+#include "export/svgencoder.h"
+
+namespace velmora {
+namespace {
+
+constexpr std::array<std::pair<PictureFormat, std::string_view>, 4> kNames{{
+    {PictureFormat::kBmp, "bmp"},
+    {PictureFormat::kPng, "png"},
+    {PictureFormat::kSvg, "svg"},
+    {PictureFormat::kPdf, "pdf"},
+}};
+
+bool SameLetters(std::string_view text, std::string_view lowercase) noexcept
+{
+    if (text.size() != lowercase.size())
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a')
+                                                        : text[i];
+        if (c != lowercase[i])
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<PictureFormat> ParsePictureFormat(std::string_view name) noexcept
+{
+    for (const auto& [format, format_name] : kNames)
+        if (SameLetters(name, format_name))
+            return format;
+    return std::nullopt;
+}
+
+PictureFormat FormatOfFileName(std::string_view file_name) noexcept
+{
+    const std::size_t dot = file_name.rfind('.');
+    const std::size_t separator = file_name.find_last_of("/\\");
+    if (dot == std::string_view::npos || (separator != std::string_view::npos && dot < separator))
+        return PictureFormat::kBmp;
+    return ParsePictureFormat(file_name.substr(dot + 1)).value_or(PictureFormat::kBmp);
+}
+
+std::string_view FormatName(PictureFormat format) noexcept
+{
+    return kNames[static_cast<std::size_t>(format)].second;
+}
+
+std::string_view FormatExtension(PictureFormat format) noexcept
+{
+    static constexpr std::array<std::string_view, 4> kExtensions{".bmp", ".png", ".svg", ".pdf"};
+    return kExtensions[static_cast<std::size_t>(format)];
+}
+
+std::vector<std::uint8_t> EncodePicture(Bitmap&& picture, PictureFormat format,
+                                        const PictureOptions& options)
+{
+    CheckPictureOptions(options);
+    switch (format) {
+    case PictureFormat::kPng:
+        return EncodePng(picture, options);
+    case PictureFormat::kSvg:
+        return EncodeSvg(picture, options);
+    case PictureFormat::kPdf:
+        return EncodePdf(picture, options);
+    case PictureFormat::kBmp:
+        break;
+    }
+    if (options.scale == 1)
+        return EncodeBmp(std::move(picture), options.dpi);
+    return EncodeBmp(ScaleUp(picture, options.scale), options.dpi);
+}
+
+}  // namespace velmora

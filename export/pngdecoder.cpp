@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: MIT
+#include "export/pngdecoder.h"
+
+#include <png.h>
+
+#include <array>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "export/bmpdecoder.h"
+
+namespace velmora {
+namespace {
+
+// libpng's English reasons, by a word they hold, and what the user reads instead.
+struct Reason {
+    std::string_view contains;
+    std::string_view french;
+};
+
+constexpr std::array<Reason, 12> kReasons{{
+    {"Not a PNG file", "ce n'est pas un fichier PNG"},
+    {"CRC error", "fichier PNG endommagé (somme de contrôle fausse)"},
+    {"read beyond end of data", "fichier PNG tronqué"},
+    {"Not enough image data", "fichier PNG tronqué"},
+    {"IDAT: incorrect", "fichier PNG endommagé (données compressées invalides)"},
+    {"IDAT: invalid", "fichier PNG endommagé (données compressées invalides)"},
+    {"IDAT: too far back", "fichier PNG endommagé (données compressées invalides)"},
+    {"filter", "fichier PNG endommagé (filtre de ligne invalide)"},
+    {"IHDR", "fichier PNG endommagé (en-tête invalide)"},
+    {"Missing IHDR", "fichier PNG endommagé (en-tête invalide)"},
+    {"Image width", "fichier PNG endommagé (en-tête invalide)"},
+    {"IEND: out of place", "fichier PNG endommagé (pas de données d'image)"},
+}};
+
+[[noreturn]] void Fail(const png_image& image)
+{
+    const std::string_view message = image.message;
+    for (const Reason& reason : kReasons)
+        if (message.find(reason.contains) != std::string_view::npos)
+            throw EPngFormatError(std::string(reason.french));
+    throw EPngFormatError("fichier PNG endommagé");
+}
+
+// Frees libpng's state whatever happens.
+class ImageGuard {
+public:
+    explicit ImageGuard(png_image& image) noexcept : image_(image) {}
+    ~ImageGuard() { png_image_free(&image_); }
+    ImageGuard(const ImageGuard&) = delete;
+    ImageGuard& operator=(const ImageGuard&) = delete;
+
+private:
+    png_image& image_;
+};
+
+}  // namespace
+
+bool HasPngSignature(std::span<const std::uint8_t> bytes) noexcept
+{
+    static constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P', 'N', 'G',
+                                                            '\r', '\n', 0x1A, '\n'};
+    return bytes.size() >= kSignature.size() &&
+           std::memcmp(bytes.data(), kSignature.data(), kSignature.size()) == 0;
+}
+
+Bitmap DecodePng(std::span<const std::uint8_t> bytes)
+{
+    if (!HasPngSignature(bytes))
+        throw EPngFormatError(bytes.size() < 8 && !bytes.empty() && bytes[0] == 0x89
+                                  ? "fichier PNG tronqué"
+                                  : "ce n'est pas un fichier PNG");
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    ImageGuard guard(image);
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+        Fail(image);
+    const std::int64_t width = image.width;
+    const std::int64_t height = image.height;
+    if (width > Bitmap::kMaxSide || height > Bitmap::kMaxSide ||
+        width * height > kMaxDecodedPixels)
+        throw EPngFormatError("image trop grande (" + std::to_string(width) + " × " +
+                              std::to_string(height) + ")");
+    image.format = PNG_FORMAT_BGR;
+    Bitmap bitmap(static_cast<int>(width), static_cast<int>(height));
+    // The bitmap stores its bottom row first: a negative stride tells libpng so. Pixels left
+    // transparent keep the bitmap's white.
+    const auto stride = -static_cast<png_int_32>(bitmap.RowSize());
+    if (!png_image_finish_read(&image, nullptr, bitmap.Row(bitmap.Height() - 1), stride, nullptr))
+        Fail(image);
+    return bitmap;
+}
+
+}  // namespace velmora

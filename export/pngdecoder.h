@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+// PNG decoding: the bytes of a PNG file to a 24-bit Bitmap.
+//
+// Every kind of PNG is accepted: any bit depth and colour type (grey, palette, colour, with or
+// without alpha), interlaced or not. The pixels come out as 8-bit sRGB blue, green, red; an alpha
+// channel is composed onto white. The picture may hold at most kMaxDecodedPixels pixels, checked
+// before any pixel is stored. Anything else (another signature, a chunk whose CRC is wrong, a
+// truncated or inconsistent file) throws EPngFormatError with a French reason such as
+// "fichier PNG tronqué". No other exception except std::bad_alloc.
+//
+// On Linux the reading is done by libpng. Where no PNG library is built in (the Windows build),
+// DecodePng throws EPngFormatError "lecture des fichiers PNG non disponible sur ce système".
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "barcode/errors.h"
+#include "barcode/raster.h"
+
+namespace velmora {
+
+class EPngFormatError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// True when the bytes begin with the eight bytes of the PNG signature.
+bool HasPngSignature(std::span<const std::uint8_t> bytes) noexcept;
+
+Bitmap DecodePng(std::span<const std::uint8_t> bytes);
+
+}  // namespace velmora

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+#include "export/svgencoder.h"
+
+#include <string>
+#include <string_view>
+
+#include "export/blackrectangles.h"
+
+namespace velmora {
+namespace {
+
+std::string XmlText(std::string_view text)
+{
+    std::string escaped;
+    for (char c : text) {
+        switch (c) {
+        case '&': escaped += "&amp;"; break;
+        case '<': escaped += "&lt;"; break;
+        case '>': escaped += "&gt;"; break;
+        default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::string Length(int pixels, const PictureOptions& options)
+{
+    if (options.dpi == 0)
+        return std::to_string(pixels * options.scale);
+    return DecimalText(pixels * PointsPerPixel(options)) + "pt";
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodeSvg(const Bitmap& bitmap, const PictureOptions& options)
+{
+    CheckPictureOptions(options);
+    const std::string w = std::to_string(bitmap.Width());
+    const std::string h = std::to_string(bitmap.Height());
+    std::string svg;
+    svg.reserve(4096);
+    svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"";
+    svg += Length(bitmap.Width(), options);
+    svg += "\" height=\"";
+    svg += Length(bitmap.Height(), options);
+    svg += "\" viewBox=\"0 0 " + w + " " + h + "\" shape-rendering=\"crispEdges\">\n";
+    svg += "<title>" + XmlText(options.title) + "</title>\n";
+    svg += "<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"#fff\"/>\n<g fill=\"#000\">\n";
+    for (const PixelRect& r : BlackRectangles(bitmap)) {
+        svg += "<rect x=\"" + std::to_string(r.x) + "\" y=\"" + std::to_string(r.y) +
+               "\" width=\"" + std::to_string(r.width) + "\" height=\"" +
+               std::to_string(r.height) + "\"/>\n";
+    }
+    svg += "</g>\n</svg>\n";
+    return {svg.begin(), svg.end()};
+}
+
+}  // namespace velmora
