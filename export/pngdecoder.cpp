@@ -55,6 +55,20 @@ private:
     png_image& image_;
 };
 
+// A deflate stream expands at most 1032 times (a 258-byte copy costs at least two bits), so a file
+// too small to hold its image is refused before the picture is allocated.
+constexpr double kMaxDeflateRatio = 1032;
+
+// The fewest bytes the image data can take uncompressed: one bit a pixel for grey and palette
+// images, which may have 1-bit samples, and eight bits a sample otherwise.
+double MinimumImageBytes(const png_image& image) noexcept
+{
+    const bool packed = (image.format & PNG_FORMAT_FLAG_COLORMAP) != 0 ||
+                        (image.format & (PNG_FORMAT_FLAG_COLOR | PNG_FORMAT_FLAG_ALPHA)) == 0;
+    const double bits = packed ? 1 : 8.0 * PNG_IMAGE_SAMPLE_CHANNELS(image.format);
+    return static_cast<double>(image.width) * image.height * bits / 8;
+}
+
 }  // namespace
 
 bool HasPngSignature(std::span<const std::uint8_t> bytes) noexcept
@@ -83,6 +97,8 @@ Bitmap DecodePng(std::span<const std::uint8_t> bytes)
         width * height > kMaxDecodedPixels)
         throw EPngFormatError("image trop grande (" + std::to_string(width) + " × " +
                               std::to_string(height) + ")");
+    if (static_cast<double>(bytes.size()) * kMaxDeflateRatio < MinimumImageBytes(image))
+        throw EPngFormatError("fichier PNG tronqué");
     image.format = PNG_FORMAT_BGR;
     Bitmap bitmap(static_cast<int>(width), static_cast<int>(height));
     // The bitmap stores its bottom row first: a negative stride tells libpng so. Pixels left

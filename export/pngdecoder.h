@@ -3,8 +3,9 @@
 //
 // Every kind of PNG is accepted: any bit depth and colour type (grey, palette, colour, with or
 // without alpha), interlaced or not. The pixels come out as 8-bit sRGB blue, green, red; an alpha
-// channel is composed onto white. The picture may hold at most kMaxDecodedPixels pixels, checked
-// before any pixel is stored. Anything else (another signature, a chunk whose CRC is wrong, a
+// channel is composed onto white. The picture may hold at most kMaxDecodedPixels pixels, and the
+// file must be large enough to hold so many pixels compressed; both are checked before any pixel
+// is stored. Anything else (another signature, a chunk whose CRC is wrong, a
 // truncated or inconsistent file) throws EPngFormatError with a French reason such as
 // "fichier PNG tronqué". No other exception except std::bad_alloc.
 //

@@ -132,6 +132,8 @@ TEST(DecodePng, RefusesDamagedFilesWithTheReason)
         {"data", Flip(good, 50), "fichier PNG endommagé (données compressées invalides)"},
         {"data crc", Flip(good, good.size() - 14), "fichier PNG endommagé (somme de contrôle fausse)"},
         {"zero width", PngBuilder().Header(0, 140).Bytes(), "fichier PNG endommagé (en-tête invalide)"},
+        {"too large for its data", PngBuilder().Header(8960, 4480).Chunk("IDAT", {}).Bytes(),
+         "fichier PNG tronqué"},
         {"huge", PngBuilder().Header(30000, 30000).Chunk("IDAT", {}).Chunk("IEND", {}).Bytes(),
          "image trop grande (30000 × 30000)"},
         {"no data", PngBuilder().Header(280, 140).Chunk("IEND", {}).Bytes(),
