@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-dejavu-core
   xvfb xauth x11-apps x11-utils imagemagick librsvg2-bin poppler-utils libxml2-utils
   clang libclang-rt-14-dev
-  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest libz-mingw-w64-dev
   wine wine64 nsis icoutils zip unzip openbox xdotool
 )
 
