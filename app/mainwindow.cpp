@@ -1,14 +1,21 @@
 #include "app/mainwindow.h"
 
+#include <QClipboard>
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
+#include <array>
+#include <cstdint>
+#include <vector>
 
 #include "app/imageview.h"
 #include "app/qtext.h"
@@ -18,6 +25,9 @@
 #include "barcode/drawing.h"
 #include "barcode/numberentry.h"
 #include "export/filesaver.h"
+#include "export/pictureoptions.h"
+#include "export/pngencoder.h"
+#include "export/svgencoder.h"
 
 namespace velmora {
 
@@ -154,6 +164,8 @@ void MainWindow::buildControls()
             [this] { VelmoraApplication::guard([this] { drawBarcode(); }); });
     connect(saveButton_, &QPushButton::clicked, this,
             [this] { VelmoraApplication::guard([this] { saveImage(); }); });
+    connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this,
+            [this] { VelmoraApplication::guard([this] { copyPicture(); }); });
 }
 
 void MainWindow::drawBarcode()
@@ -163,11 +175,29 @@ void MainWindow::drawBarcode()
     Canvas canvas(*workBitmap_);
     DrawFrame(canvas);
     DrawChevronBand(canvas);
-    const BarPattern pattern =
-        BuildBarPattern(leftBox_->text().toStdString(), middleBox_->text().toStdString(),
+    const std::array<std::int32_t, 3> numbers =
+        ParseBoxNumbers(leftBox_->text().toStdString(), middleBox_->text().toStdString(),
                         rightBox_->text().toStdString());
-    DrawBars(canvas, pattern);
+    DrawBars(canvas, CodeNumbers(numbers[0], numbers[1], numbers[2]));
     picture_->setBitmap(*workBitmap_);
+    pictureTitle_ = PictureTitle(numbers);
+}
+
+void MainWindow::copyPicture()
+{
+    const Bitmap& shown = picture_->bitmap();
+    if (shown.Width() == 0)
+        return;  // nothing drawn yet
+    const PictureOptions options{.title = pictureTitle_};
+    const std::vector<std::uint8_t> png = EncodePng(shown, options);
+    const std::vector<std::uint8_t> svg = EncodeSvg(shown, options);
+    auto copy = std::make_unique<QMimeData>();
+    copy->setImageData(ImageView::toImage(shown));
+    copy->setData(QStringLiteral("image/png"),
+                  QByteArray(reinterpret_cast<const char*>(png.data()), std::ssize(png)));
+    copy->setData(QStringLiteral("image/svg+xml"),
+                  QByteArray(reinterpret_cast<const char*>(svg.data()), std::ssize(svg)));
+    QGuiApplication::clipboard()->setMimeData(copy.release());
 }
 
 void MainWindow::saveImage()

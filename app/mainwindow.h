@@ -9,12 +9,17 @@
 // keepOuterSize() puts it back after every change of size, keeping the top-left corner where it is.
 // Scroll bars appear only if the client area is smaller than the controls' extent.
 //
+// Ctrl+C (the platform's copy keys) copies the picture shown to the clipboard: as an image, and as
+// image/png and image/svg+xml with exactly its pixels; the SVG is titled with the three numbers it
+// was drawn from. In a number box the keys copy the box's selected text, as in any text box.
+//
 // Every handler runs through VelmoraApplication::guard, so its exceptions reach the error box.
 #pragma once
 
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <string>
 
 #include "app/resourcelookup.h"
 #include "barcode/raster.h"
@@ -48,6 +53,8 @@ public:
     // The save command: asks for a name in the save dialog and saves the picture shown under it as
     // a BMP file (velmora::SavePicture); throws EFCreateError or EWriteError when that fails.
     void saveImage();
+    // The copy command: puts the picture shown on the clipboard (see the top of this file).
+    void copyPicture();
     // Sets the boxes to "0" (right, middle, left), draws, and loads the logo "live" (EResNotFound
     // when the logo is missing: the logo control stays empty).
     void initialize();
@@ -72,6 +79,7 @@ private:
 
     QString resourceRoot_;
     std::unique_ptr<Bitmap> workBitmap_;
+    std::string pictureTitle_;  // the title of the picture shown, for copies
     QScrollArea* scrollArea_ = nullptr;
     QWidget* client_ = nullptr;
     ImageView* picture_ = nullptr;

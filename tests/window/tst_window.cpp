@@ -1,6 +1,7 @@
 // The main window, driven as a user drives it: start-up state, draw, rejected texts, save through
 // the real dialog, size handling, the missing logo, the error box, and the compiled-in pictures.
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -27,6 +29,7 @@
 #include "barcode/errors.h"
 #include "barcode/numberentry.h"
 #include "export/bmpencoder.h"
+#include "export/pngencoder.h"
 
 using velmora::ImageView;
 using velmora::MainWindow;
@@ -202,6 +205,7 @@ private slots:
     void rejectedText();
     void saveWritesShownPicture_data();
     void saveWritesShownPicture();
+    void copyPutsShownPictureOnClipboard();
     void saveRemembersNameAndCancelWritesNothing();
     void saveFailure();
     void dialogPlacement_data();
@@ -447,6 +451,44 @@ void TestWindow::rejectedText()
     QCOMPARE(rightBox_->text(), right);
     QTRY_COMPARE(QApplication::activeWindow(), form_.get());
     QCOMPARE(QApplication::focusWidget(), middleBox_);
+}
+
+void TestWindow::copyPutsShownPictureOnClipboard()
+{
+    Type(leftBox_, QStringLiteral("1"));
+    Type(middleBox_, QStringLiteral("2"));
+    Type(rightBox_, QStringLiteral("$FF"));
+    QTest::mouseClick(drawButton_, Qt::LeftButton);
+    const velmora::Bitmap shown = PictureOf("1", "2", "$FF");
+    // A rejected draw afterwards leaves the picture shown, and so what is copied, as it was.
+    Type(rightBox_, QStringLiteral("x"));
+    RunAnsweringBoxes([&] { drawButton_->click(); });
+    QTRY_COMPARE(QApplication::activeWindow(), form_.get());
+    QGuiApplication::clipboard()->clear();
+
+    drawButton_->setFocus();
+    QTest::keyClick(drawButton_, Qt::Key_C, Qt::ControlModifier);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(data != nullptr);
+    QVERIFY(data->hasImage());
+    const QImage expected = ImageView::toImage(shown).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(qvariant_cast<QImage>(data->imageData()).convertToFormat(QImage::Format_RGB32),
+             expected);
+    const QByteArray png = data->data(QStringLiteral("image/png"));
+    const std::vector<std::uint8_t> ourPng = velmora::EncodePng(shown);
+    QCOMPARE(png, QByteArray(reinterpret_cast<const char*>(ourPng.data()), std::ssize(ourPng)));
+    QCOMPARE(QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32), expected);
+    const QByteArray svg = data->data(QStringLiteral("image/svg+xml"));
+    QVERIFY(svg.startsWith("<?xml"));
+    QVERIFY(svg.contains("<title>Velmora 1 2 255</title>"));
+
+    // In a number box the keys copy the box's selected text, as in any text box.
+    Type(leftBox_, QStringLiteral("42"));
+    leftBox_->setFocus();
+    leftBox_->selectAll();
+    QTest::keyClick(leftBox_, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("42"));
+    QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasImage());
 }
 
 void TestWindow::saveWritesShownPicture_data()
