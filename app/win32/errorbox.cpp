@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+#include "app/win32/errorbox.h"
+
+#include <new>
+
+#include "app/win32/widetext.h"
+#include "app/windowlayout.h"
+#include "barcode/errors.h"
+
+namespace velmora::win32 {
+
+std::string MessageOf(const std::exception_ptr& failure)
+{
+    std::string message;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        message = "Mémoire insuffisante";
+    } catch (const Exception& error) {
+        message = error.Message();
+    } catch (const std::exception& error) {
+        message = error.what();
+    } catch (...) {
+        message = "Erreur inattendue";
+    }
+    return DisplayText(message);
+}
+
+void ShowError(HWND fallbackOwner) noexcept
+{
+    HWND owner = GetActiveWindow();
+    if (owner == nullptr) owner = fallbackOwner;
+    HWND focus = GetFocus();
+    try {
+        const std::wstring text = Widen(MessageOf(std::current_exception()));
+        const std::wstring caption = Widen(layout::kTitle);
+        MessageBoxW(owner, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+    } catch (...) {
+        // Not even the text could be made: memory is exhausted. The system's own box needs none.
+        MessageBoxW(owner, L"Mémoire insuffisante.", L"Velmora", MB_OK | MB_ICONERROR);
+    }
+    if (owner != nullptr && IsWindow(owner) && IsWindowVisible(owner)) SetActiveWindow(owner);
+    if (focus != nullptr && IsWindow(focus)) SetFocus(focus);
+}
+
+}  // namespace velmora::win32

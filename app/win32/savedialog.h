@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+// The save dialog: the system's own dialog for saving a file (GetSaveFileNameW, explorer style),
+// modal over the application.
+//
+//   file types       one, shown as "bmp" and matching "*.bmp"
+//   default ext.     "bmp": a name typed without an extension gets ".bmp"
+//   options          no read-only box, resizable, no question before replacing an existing file
+//   title, folder    the system's defaults
+//   FileName         empty at first; every confirmed dialog stores the full name confirmed, and the
+//                    next one opens with it. A cancelled dialog leaves it as it was.
+//   placement        once laid out, centred horizontally on the monitor of the application's
+//                    active window (of `owner` when none is active), with one third of the
+//                    monitor's remaining height above it
+//
+// The name buffer holds 32768 characters (the longest name Windows accepts), so no name a user can
+// type is lost for want of room.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace velmora::win32 {
+
+class SaveDialog {
+public:
+    // Shows the dialog; true when the user confirmed a name, now in FileName.
+    bool Execute(HWND owner);
+
+    std::wstring FileName;
+};
+
+}  // namespace velmora::win32

@@ -1,0 +1,196 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# End-to-end check of velmora.exe under wine, on its own Xvfb display with a window manager
+# (openbox), driven by real keyboard and mouse input (xdotool) and observed through windowprobe.exe,
+# which asks Windows for window rectangles, texts, focus, the error box and the clipboard.
+# Pictures are compared with what velmora-cli.exe draws, pixel for pixel on screen and byte for
+# byte in files.
+# Usage: tests/window/win32/e2e.sh [BUILD_DIR]   (default: build/windows)
+set -euo pipefail
+cd "$(dirname "$0")/../../.."
+build=$(realpath "${1:-build/windows}")
+app=$build/app/win32/velmora.exe
+probe_exe=$build/tests/window/win32/windowprobe.exe
+cli=$build/cli/velmora-cli.exe
+for tool in wine Xvfb openbox xdotool xwd compare; do
+  command -v "$tool" >/dev/null || { echo "e2e-win32: $tool manque (scripts/setup.sh l'installe)" >&2; exit 1; }
+done
+for file in "$app" "$probe_exe" "$cli"; do
+  [ -f "$file" ] || { echo "e2e-win32: $file manque (cmake --build --preset windows)" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml=" HOME=$work
+xvfb_pid= wm_pid= app_pid=
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  wineserver -k 2>/dev/null || true
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+passed=0 failed=0
+pass() { passed=$((passed + 1)); echo "ok   $1"; }
+fail() { failed=$((failed + 1)); echo "FAIL $1${2:+ : $2}" >&2; }
+probe() { wine "$probe_exe" "$@" 2>/dev/null | tr -d '\r'; }
+
+# until SECONDS COMMAND...: runs COMMAND every 0.2 s until it succeeds; false after SECONDS.
+until_true() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.2
+  done
+}
+output_is() { local want=$1; shift; [ "$("$@")" = "$want" ]; }
+probe_is() { local want=$1; shift; [ "$(probe "$@")" = "$want" ]; }
+boxes() { for box in code_decimal3 code_decimal2 code_decimal1; do probe text "$box"; done | paste -sd ' '; }
+no_errorbox() { ! probe errorbox >/dev/null; }
+has_savedialog() { probe savedialog >/dev/null; }
+
+# The picture shown (280 x 140 at Image1's top-left corner) equals the BMP file $1.
+picture_is() {
+  local x y
+  read -r x y _ < <(probe control Image1)
+  xwd -root -silent -out "$work/screen.xwd"
+  [ "$(compare -metric AE "xwd:$work/screen.xwd[280x140+$x+$y]" "$1" null: 2>&1)" = 0 ]
+}
+expect_picture() {  # NAME BMP
+  if until_true 10 picture_is "$2"; then pass "$1"; else fail "$1" "image différente de $2"; fi
+}
+expect() {  # NAME WANT COMMAND...: COMMAND prints WANT within 10 s
+  local name=$1 want=$2
+  shift 2
+  if until_true 10 output_is "$want" "$@"; then pass "$name"; else fail "$name" "« $("$@") » au lieu de « $want »"; fi
+}
+click() {  # NAME: a left click in the middle of the control
+  local x y w h
+  read -r x y w h < <(probe control "$1")
+  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+}
+replace_text() {  # NAME TEXT: click into the box, select its text, type over it
+  click "$1"
+  xdotool key End shift+Home
+  xdotool type -- "$2"
+}
+# A Windows path typed key by key: xdotool's "type" does not give wine every punctuation sign.
+type_path() {
+  local path=$1 i char keys=()
+  for ((i = 0; i < ${#path}; i++)); do
+    char=${path:i:1}
+    case $char in
+      \\) keys+=(backslash) ;;
+      :) keys+=(colon) ;;
+      .) keys+=(period) ;;
+      -) keys+=(minus) ;;
+      _) keys+=(underscore) ;;
+      *) keys+=("$char") ;;
+    esac
+  done
+  xdotool key "${keys[@]}"
+}
+draw_reference() { wine "$cli" draw -o "$1" -- "${@:2}" >/dev/null 2>&1; }
+
+# Display, window manager, wine prefix.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+until_true 10 test -s "$work/display" || { echo "e2e-win32: Xvfb n'a pas démarré" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+timeout 180 wineboot -i >/dev/null 2>&1 || { echo "e2e-win32: wineboot a échoué" >&2; exit 1; }
+draw_reference "$work/000.bmp" 0 0 0
+draw_reference "$work/123.bmp" 1 2 3
+
+wine "$app" >"$work/app.log" 2>&1 &
+app_pid=$!
+
+# Start-up: place, size, boxes, focus, picture.
+expect "fenêtre à 248,122 en 326 x 356" "248 122 326 356" probe rect
+expect "cases à 0" "0 0 0" boxes
+expect "focus sur BitBtn1 au départ" BitBtn1 probe focus
+expect_picture "image de départ = velmora-cli draw 0 0 0" "$work/000.bmp"
+
+# A typed draw: Tab steps from box to box selecting its text, Enter presses the focused button.
+replace_text code_decimal3 1
+xdotool key Tab && xdotool type 2
+xdotool key Tab && xdotool type 3
+xdotool key Tab
+expect "Tab après la case de droite : BitBtn1" BitBtn1 probe focus
+xdotool key Return
+expect_picture "1 2 3 tapés, Entrée : image = velmora-cli draw 1 2 3" "$work/123.bmp"
+
+# A rejected text: the error box, closed with Enter; the picture stays; the focus comes back.
+replace_text code_decimal2 "12 "
+click BitBtn1
+expect "boîte d'erreur" "$(printf 'Velmora\n%s' "'12 ' n'est pas une valeur entière correcte.")" probe errorbox
+xdotool key Return
+if until_true 10 no_errorbox; then pass "Entrée ferme la boîte d'erreur"; else fail "Entrée ferme la boîte d'erreur"; fi
+expect "focus rendu à BitBtn1" BitBtn1 probe focus
+expect_picture "image gardée après le refus" "$work/123.bmp"
+replace_text code_decimal2 2
+
+# Ctrl+C: the picture shown on the clipboard, exactly.
+click BitBtn1
+xdotool key ctrl+c
+if until_true 10 probe clipboard "$work/clipboard.bmp" && cmp -s "$work/clipboard.bmp" "$work/123.bmp"; then
+  pass "Ctrl+C copie l'image (CF_DIB identique)"
+else
+  fail "Ctrl+C copie l'image (CF_DIB identique)"
+fi
+
+# Save through the dialog: placed as specified, ".bmp" added, byte for byte the picture shown.
+xdotool key Tab
+expect "Tab : Button1" Button1 probe focus
+xdotool key space
+if until_true 20 has_savedialog; then
+  read -r _ _ mw mh < <(probe monitor)
+  read -r dx dy dw dh < <(probe savedialog)
+  if [ "$dx $dy" = "$(( (mw - dw) / 2 )) $(( (mh - dh) / 3 ))" ]; then
+    pass "dialogue centré, un tiers de la hauteur libre au-dessus"
+  else
+    fail "dialogue centré, un tiers de la hauteur libre au-dessus" "$dx,$dy pour $dw x $dh sur $mw x $mh"
+  fi
+  type_path "Z:${work//\//\\}\\saved"
+  xdotool key Return
+else
+  fail "le dialogue d'enregistrement s'ouvre"
+fi
+if until_true 20 cmp -s "$work/saved.bmp" "$work/123.bmp"; then pass "enregistré : saved.bmp identique à velmora-cli draw 1 2 3"; else fail "enregistré : saved.bmp identique"; fi
+expect "focus rendu à Button1" Button1 probe focus
+
+# A second save offers the same name and replaces the file without a question, cutting it.
+head -c 200000 /dev/zero >"$work/saved.bmp"
+xdotool key space
+until_true 20 has_savedialog && xdotool key Return
+if until_true 20 cmp -s "$work/saved.bmp" "$work/123.bmp"; then pass "même nom proposé, fichier remplacé sans question"; else fail "même nom proposé, fichier remplacé sans question"; fi
+
+# The size rule: a resize, a move, a maximise, a minimise and restore.
+expect "fenêtre toujours en 326 x 356" "248 122 326 356" probe rect
+probe size 500 420
+expect "agrandie : revient à 326 x 356 au même endroit" "248 122 326 356" probe rect
+probe move 300 200
+expect "déplacée : garde 326 x 356" "300 200 326 356" probe rect
+probe show maximize
+sleep 0.5
+if until_true 10 probe_is normal state && [ "$(probe rect | cut -d' ' -f3,4)" = "326 356" ]; then
+  pass "maximisée : 326 x 356 au coin donné par le système ($(probe rect | cut -d' ' -f1,2))"
+else
+  fail "maximisée : 326 x 356" "$(probe state) $(probe rect)"
+fi
+corner=$(probe rect)
+probe show minimize
+until_true 10 probe_is minimized state || true
+probe show restore
+expect "réduite puis restaurée : même place et taille" "$corner" probe rect
+
+# Closing asks nothing and ends the program.
+probe close
+if until_true 10 bash -c "! kill -0 $app_pid 2>/dev/null"; then pass "fermeture sans question"; app_pid=; else fail "fermeture sans question"; fi
+
+echo "e2e-win32: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

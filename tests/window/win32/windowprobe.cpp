@@ -1,0 +1,199 @@
+// SPDX-License-Identifier: MIT
+// windowprobe: asks Windows about the running Velmora window, for the end-to-end check under wine.
+//
+//   windowprobe rect                 outer rectangle of the main window: "left top width height"
+//   windowprobe state                "normal", "maximized" or "minimized"
+//   windowprobe control NAME         screen rectangle of a control named as in the layout table
+//   windowprobe text NAME            a control's text (UTF-8)
+//   windowprobe focus                name of the control that has the keyboard focus
+//   windowprobe size WIDTH HEIGHT    resizes the window (keeping its corner) as a user's drag would
+//   windowprobe move LEFT TOP        moves the window
+//   windowprobe show maximize|minimize|restore
+//   windowprobe close                asks the window to close
+//   windowprobe errorbox             caption and text of the open error box, one per line
+//   windowprobe savedialog           outer rectangle of the open save dialog
+//   windowprobe monitor              rectangle of the main window's monitor
+//   windowprobe clipboard FILE       the clipboard's device-independent bitmap as a BMP file
+//
+// Exit status 0 on success, 1 when the window (or box, dialog, bitmap) is not there, 2 on misuse.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/windowlayout.h"
+
+namespace {
+
+HWND MainWindow()
+{
+    return FindWindowW(L"VelmoraMainWindow", L"Velmora");
+}
+
+void PrintRect(const RECT& rect)
+{
+    std::printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right - rect.left,
+                rect.bottom - rect.top);
+}
+
+std::string Utf8(const std::wstring& text)
+{
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()),
+                                         nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), size,
+                        nullptr, nullptr);
+    return out;
+}
+
+std::wstring TextOf(HWND window)
+{
+    // WM_GETTEXT reaches controls of another process, unlike GetWindowText.
+    const auto length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const auto copied = SendMessageW(window, WM_GETTEXT, static_cast<WPARAM>(text.size()),
+                                     reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(copied));
+    return text;
+}
+
+HWND Control(HWND window, std::string_view name)
+{
+    for (const auto& spec : velmora::layout::kControls)
+        if (spec.name == name) return GetDlgItem(window, spec.id);
+    return nullptr;
+}
+
+const char* NameOf(HWND control)
+{
+    const int id = GetDlgCtrlID(control);
+    for (const auto& spec : velmora::layout::kControls)
+        if (spec.id == id) return spec.name.data();
+    return "";
+}
+
+// A top-level dialog window of the program, other than the main window, with the given caption
+// (any caption when null).
+HWND OwnedDialog(HWND window, const wchar_t* caption)
+{
+    struct Search {
+        DWORD process;
+        const wchar_t* caption;
+        HWND found;
+    } search{0, caption, nullptr};
+    GetWindowThreadProcessId(window, &search.process);
+    EnumWindows(
+        [](HWND candidate, LPARAM data) -> BOOL {
+            auto* wanted = reinterpret_cast<Search*>(data);
+            DWORD process = 0;
+            GetWindowThreadProcessId(candidate, &process);
+            wchar_t className[16] = {};
+            GetClassNameW(candidate, className, 16);
+            if (process != wanted->process || lstrcmpW(className, L"#32770") != 0 ||
+                !IsWindowVisible(candidate))
+                return TRUE;
+            if (wanted->caption != nullptr && TextOf(candidate) != wanted->caption) return TRUE;
+            wanted->found = candidate;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+int SaveClipboard(const char* path)
+{
+    if (!OpenClipboard(nullptr)) return 1;
+    HANDLE data = GetClipboardData(CF_DIB);
+    int status = 1;
+    if (data != nullptr) {
+        const auto size = static_cast<std::uint32_t>(GlobalSize(data));
+        const auto* dib = static_cast<const unsigned char*>(GlobalLock(data));
+        if (dib != nullptr && size >= 40) {
+            std::uint32_t header = 0;
+            std::memcpy(&header, dib, 4);
+            std::uint32_t colours = 0;
+            std::memcpy(&colours, dib + 32, 4);
+            const std::uint32_t offset = 14 + header + colours * 4;
+            const std::uint32_t fileSize = 14 + size;
+            unsigned char fileHeader[14] = {'B', 'M'};
+            std::memcpy(fileHeader + 2, &fileSize, 4);
+            std::memcpy(fileHeader + 10, &offset, 4);
+            if (FILE* file = std::fopen(path, "wb")) {
+                std::fwrite(fileHeader, 1, sizeof fileHeader, file);
+                std::fwrite(dib, 1, size, file);
+                status = std::fclose(file) == 0 ? 0 : 1;
+            }
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) return 2;
+    const std::string_view command = argv[1];
+    HWND window = MainWindow();
+    if (window == nullptr) return 1;
+    RECT rect;
+    if (command == "rect") {
+        GetWindowRect(window, &rect);
+        PrintRect(rect);
+    } else if (command == "state") {
+        std::puts(IsZoomed(window) ? "maximized" : IsIconic(window) ? "minimized" : "normal");
+    } else if (command == "control" && argc == 3) {
+        HWND control = Control(window, argv[2]);
+        if (control == nullptr) return 1;
+        GetWindowRect(control, &rect);
+        PrintRect(rect);
+    } else if (command == "text" && argc == 3) {
+        HWND control = Control(window, argv[2]);
+        if (control == nullptr) return 1;
+        std::puts(Utf8(TextOf(control)).c_str());
+    } else if (command == "focus") {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return 1;
+        std::puts(info.hwndFocus != nullptr ? NameOf(info.hwndFocus) : "");
+    } else if (command == "size" && argc == 4) {
+        SetWindowPos(window, nullptr, 0, 0, std::atoi(argv[2]), std::atoi(argv[3]),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    } else if (command == "move" && argc == 4) {
+        SetWindowPos(window, nullptr, std::atoi(argv[2]), std::atoi(argv[3]), 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    } else if (command == "show" && argc == 3) {
+        const std::string_view how = argv[2];
+        ShowWindow(window, how == "maximize" ? SW_MAXIMIZE
+                           : how == "minimize" ? SW_MINIMIZE
+                                               : SW_RESTORE);
+    } else if (command == "close") {
+        PostMessageW(window, WM_CLOSE, 0, 0);
+    } else if (command == "errorbox") {
+        HWND box = OwnedDialog(window, L"Velmora");
+        if (box == nullptr) return 1;
+        std::printf("%s\n%s\n", Utf8(TextOf(box)).c_str(),
+                    Utf8(TextOf(GetDlgItem(box, 0xFFFF))).c_str());
+    } else if (command == "savedialog") {
+        HWND dialog = OwnedDialog(window, nullptr);
+        if (dialog == nullptr || TextOf(dialog) == L"Velmora") return 1;
+        GetWindowRect(dialog, &rect);
+        PrintRect(rect);
+    } else if (command == "monitor") {
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info);
+        PrintRect(info.rcMonitor);
+    } else if (command == "clipboard" && argc == 3) {
+        return SaveClipboard(argv[2]);
+    } else {
+        return 2;
+    }
+    return 0;
+}
