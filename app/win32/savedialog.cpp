@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/windowlayout.h"
+#include "barcode/errors.h"
 
 namespace velmora::win32 {
 
@@ -74,10 +75,27 @@ LRESULT CALLBACK PlaceOnActivation(int code, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(placement.hook, code, wParam, lParam);
 }
 
+// The dialog library is loaded the first time the dialog is asked for, not at every start: it
+// brings the shell's libraries with it, which would double the time the window takes to appear.
+using GetSaveFileNameFunction = BOOL(WINAPI*)(OPENFILENAMEW*);
+
+GetSaveFileNameFunction SystemSaveDialog()
+{
+    static const auto function = [] {
+        HMODULE library = LoadLibraryExW(L"comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        if (library == nullptr) throw Exception("Impossible d'ouvrir le dialogue d'enregistrement");
+        return reinterpret_cast<GetSaveFileNameFunction>(
+            reinterpret_cast<void*>(GetProcAddress(library, "GetSaveFileNameW")));
+    }();
+    if (function == nullptr) throw Exception("Impossible d'ouvrir le dialogue d'enregistrement");
+    return function;
+}
+
 }  // namespace
 
 bool SaveDialog::Execute(HWND owner)
 {
+    const GetSaveFileNameFunction getSaveFileName = SystemSaveDialog();
     HWND active = GetActiveWindow();
     HWND anchor = active != nullptr ? active : owner;
     HWND focus = GetFocus();
@@ -97,7 +115,7 @@ bool SaveDialog::Execute(HWND owner)
 
     placement = {MonitorFromWindow(anchor, MONITOR_DEFAULTTONEAREST), nullptr, nullptr, {}};
     placement.hook = SetWindowsHookExW(WH_CBT, &PlaceOnActivation, nullptr, GetCurrentThreadId());
-    const BOOL confirmed = GetSaveFileNameW(&dialog);
+    const BOOL confirmed = getSaveFileName(&dialog);
     if (placement.hook != nullptr) UnhookWindowsHookEx(placement.hook);
     placement = {};
 

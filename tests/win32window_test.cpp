@@ -1,0 +1,183 @@
+// SPDX-License-Identifier: MIT
+// The Windows window's pieces that need no screen: the resources compiled into velmora.exe, the
+// error box's texts, the clipboard's bitmap bytes and the text conversion at the API's edge.
+// Windows only (run under wine).
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/win32/bitmaps.h"
+#include "app/win32/clipboard.h"
+#include "app/win32/errorbox.h"
+#include "barcode/drawing.h"
+#include "barcode/errors.h"
+#include "barcode/numberentry.h"
+#include "export/bmpencoder.h"
+
+namespace velmora::win32 {
+namespace {
+
+// velmora.exe loaded as a file of resources, not run.
+class ProgramResources : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        module_ = LoadLibraryExW(Wide(VELMORA_EXE_PATH).c_str(), nullptr,
+                                 LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        ASSERT_NE(module_, nullptr) << VELMORA_EXE_PATH;
+    }
+    void TearDown() override
+    {
+        if (module_ != nullptr) FreeLibrary(module_);
+    }
+
+    static std::wstring Wide(const char* text) { return std::wstring(text, text + std::strlen(text)); }
+
+    // The bytes of a resource, empty when it is missing.
+    std::vector<unsigned char> Bytes(const wchar_t* name, const wchar_t* type) const
+    {
+        HRSRC found = FindResourceW(module_, name, type);
+        if (found == nullptr) return {};
+        const auto* data = static_cast<const unsigned char*>(LockResource(LoadResource(module_, found)));
+        return {data, data + SizeofResource(module_, found)};
+    }
+
+    HMODULE module_ = nullptr;
+};
+
+std::vector<unsigned char> ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(ProgramResources, LogoIs133By36With8BitsA256ColourPaletteAndTheGeneratedPixels)
+{
+    HBITMAP logo = LoadBitmapResource(module_, "live");  // the name asked for, in lower case
+    DIBSECTION section{};
+    ASSERT_EQ(GetObjectW(logo, sizeof section, &section), static_cast<int>(sizeof section));
+    EXPECT_EQ(section.dsBmih.biWidth, 133);
+    EXPECT_EQ(section.dsBmih.biHeight, 36);
+    EXPECT_EQ(section.dsBmih.biBitCount, 8);
+    EXPECT_EQ(section.dsBmih.biCompression, static_cast<DWORD>(BI_RGB));
+    DeleteObject(logo);
+
+    // The resource holds the generated file without its 14-byte file header: header, 256 colours,
+    // rows, byte for byte.
+    const std::vector<unsigned char> file = ReadFile(VELMORA_RESOURCE_DIR "/live.bmp");
+    ASSERT_GT(file.size(), 14u);
+    const std::vector<unsigned char> resource = Bytes(L"LIVE", MAKEINTRESOURCEW(2));  // RT_BITMAP
+    EXPECT_EQ(resource, std::vector<unsigned char>(file.begin() + 14, file.end()));
+    ASSERT_GE(resource.size(), 40u);
+    std::uint32_t colours = 0;
+    std::memcpy(&colours, resource.data() + 32, 4);
+    EXPECT_EQ(colours, 256u);
+}
+
+TEST_F(ProgramResources, IconIsOne32By32ImageOf16Colours)
+{
+    const std::vector<unsigned char> group = Bytes(L"MAINICON", MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
+    ASSERT_EQ(group.size(), 6u + 14u);  // one entry
+    EXPECT_EQ(group[2], 1);             // an icon
+    EXPECT_EQ(group[4], 1);             // one image
+    EXPECT_EQ(group[6], 32);            // width
+    EXPECT_EQ(group[7], 32);            // height
+    EXPECT_EQ(group[8], 16);            // colours
+    EXPECT_EQ(group[12], 4);            // bits per pixel
+    HANDLE icon = LoadImageW(module_, L"MAINICON", IMAGE_ICON, 32, 32, 0);
+    EXPECT_NE(icon, nullptr);
+    if (icon != nullptr) DestroyIcon(static_cast<HICON>(icon));
+}
+
+TEST_F(ProgramResources, ManifestAsksForCommonControlsAndOwnScaling)
+{
+    const std::vector<unsigned char> bytes = Bytes(MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+    const std::string manifest(bytes.begin(), bytes.end());
+    EXPECT_NE(manifest.find("Microsoft.Windows.Common-Controls"), std::string::npos);
+    EXPECT_NE(manifest.find("<dpiAware"), std::string::npos);
+    EXPECT_NE(manifest.find("UTF-8</activeCodePage>"), std::string::npos);
+}
+
+TEST_F(ProgramResources, VersionInformationIsFrenchWithTheProjectVersion)
+{
+    const std::wstring path = Wide(VELMORA_EXE_PATH);
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
+    ASSERT_GT(size, 0u);
+    std::vector<unsigned char> info(size);
+    ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, size, info.data()));
+    auto value = [&](const wchar_t* name) {
+        wchar_t* text = nullptr;
+        UINT length = 0;
+        const std::wstring key = std::wstring(L"\\StringFileInfo\\040C04B0\\") + name;
+        if (!VerQueryValueW(info.data(), key.c_str(), reinterpret_cast<void**>(&text), &length))
+            return std::wstring();
+        return std::wstring(text);
+    };
+    EXPECT_EQ(value(L"ProductVersion"), Wide(VELMORA_VERSION_TEXT));
+    EXPECT_EQ(value(L"ProductName"), L"Velmora");
+    EXPECT_EQ(value(L"FileDescription"), L"Velmora : dessin de code-barres");
+    EXPECT_EQ(value(L"LegalCopyright"), L"\u00A9 2026 Velmora");
+}
+
+TEST(ResourceLoading, AMissingBitmapGivesEResNotFoundWithItsName)
+{
+    // This test program has no logo of its own.
+    try {
+        LoadBitmapResource(GetModuleHandleW(nullptr), "live");
+        FAIL() << "no exception";
+    } catch (const EResNotFound& error) {
+        EXPECT_EQ(error.Message(), "Ressource live non trouvée");
+        EXPECT_EQ(MessageOf(std::current_exception()), "Ressource live non trouvée.");
+    }
+}
+
+TEST(ErrorBox, MessagesAsTheBoxShowsThem)
+{
+    auto message = [](auto&& error) { return MessageOf(std::make_exception_ptr(error)); };
+    EXPECT_EQ(message(EConvertError("'12 ' n'est pas une valeur entière correcte")),
+              "'12 ' n'est pas une valeur entière correcte.");
+    EXPECT_EQ(message(EFCreateError("Impossible de créer le fichier C:\\a\\b.bmp")),
+              "Impossible de créer le fichier C:\\a\\b.bmp.");
+    EXPECT_EQ(message(EWriteError("Erreur d'écriture dans le flux")),
+              "Erreur d'écriture dans le flux.");
+    EXPECT_EQ(message(EFCreateError("Impossible de créer le fichier a.")),
+              "Impossible de créer le fichier a.");  // ends in ".": no second period
+    EXPECT_EQ(message(std::bad_alloc()), "Mémoire insuffisante.");
+    EXPECT_EQ(message(std::runtime_error("")), "");
+    EXPECT_EQ(MessageOf(std::make_exception_ptr(42)), "Erreur inattendue.");
+}
+
+TEST(ClipboardBitmap, IsTheBmpFileWithoutItsFileHeader)
+{
+    const Bitmap picture = DrawPicture(BuildBarPattern("1", "2", "3"));
+    const std::vector<std::uint8_t> file = EncodeBmp(picture);
+    const std::vector<std::uint8_t> dib = PackedDib(picture);
+    ASSERT_EQ(dib.size(), 40u + 117600u);
+    EXPECT_TRUE(std::equal(dib.begin(), dib.end(), file.begin() + 14));
+}
+
+TEST(ScreenBitmap, HoldsThePicturesPixelsExactly)
+{
+    const Bitmap picture = DrawPicture(BuildBarPattern("255", "0", "$F0"));
+    HBITMAP bitmap = ToScreenBitmap(picture);
+    DIBSECTION section{};
+    ASSERT_EQ(GetObjectW(bitmap, sizeof section, &section), static_cast<int>(sizeof section));
+    EXPECT_EQ(section.dsBmih.biWidth, 280);
+    EXPECT_EQ(section.dsBmih.biHeight, 140);
+    EXPECT_EQ(section.dsBmih.biBitCount, 24);
+    const auto rows = picture.PixelRows();
+    EXPECT_EQ(std::memcmp(section.dsBm.bmBits, rows.data(), rows.size()), 0);
+    DeleteObject(bitmap);
+}
+
+}  // namespace
+}  // namespace velmora::win32
