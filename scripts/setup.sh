@@ -10,7 +10,7 @@ packages=(
   xvfb xauth x11-apps x11-utils imagemagick librsvg2-bin poppler-utils libxml2-utils
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest libz-mingw-w64-dev
-  wine wine64 nsis icoutils zip unzip openbox xdotool
+  wine wine64 nsis icoutils zip unzip openbox xdotool fonts-wine
 )
 
 missing=()

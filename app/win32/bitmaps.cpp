@@ -4,14 +4,14 @@
 #include <cstring>
 #include <string>
 
-#include "app/win32/widetext.h"
 #include "barcode/errors.h"
+#include "export/win32text.h"
 
 namespace velmora::win32 {
 
 HBITMAP LoadBitmapResource(HINSTANCE module, std::string_view name)
 {
-    const std::wstring wideName = Widen(name);
+    const std::wstring wideName = WideForDisplay(name);
     auto* bitmap = static_cast<HBITMAP>(
         LoadImageW(module, wideName.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     if (bitmap == nullptr)

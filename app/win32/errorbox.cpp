@@ -3,9 +3,9 @@
 
 #include <new>
 
-#include "app/win32/widetext.h"
 #include "app/windowlayout.h"
 #include "barcode/errors.h"
+#include "export/win32text.h"
 
 namespace velmora::win32 {
 
@@ -32,8 +32,8 @@ void ShowError(HWND fallbackOwner) noexcept
     if (owner == nullptr) owner = fallbackOwner;
     HWND focus = GetFocus();
     try {
-        const std::wstring text = Widen(MessageOf(std::current_exception()));
-        const std::wstring caption = Widen(layout::kTitle);
+        const std::wstring text = WideForDisplay(MessageOf(std::current_exception()));
+        const std::wstring caption = WideForDisplay(layout::kTitle);
         MessageBoxW(owner, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
     } catch (...) {
         // Not even the text could be made: memory is exhausted. The system's own box needs none.

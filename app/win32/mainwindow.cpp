@@ -9,9 +9,9 @@
 #include "app/win32/bitmaps.h"
 #include "app/win32/clipboard.h"
 #include "app/win32/errorbox.h"
-#include "app/win32/widetext.h"
 #include "barcode/drawing.h"
 #include "barcode/errors.h"
+#include "export/win32text.h"
 #include "barcode/numberentry.h"
 #include "export/filesaver.h"
 
@@ -123,18 +123,21 @@ MainWindow::MainWindow(HINSTANCE instance) : instance_(instance)
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = &WindowProc;
     windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconW(instance, Widen(layout::kIconResource).c_str());
+    windowClass.hIcon = LoadIconW(instance, WideForDisplay(layout::kIconResource).c_str());
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = kClassName;
     RegisterClassExW(&windowClass);
 
-    const std::wstring title = Widen(layout::kTitle);
+    const std::wstring title = WideForDisplay(layout::kTitle);
     CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, title.c_str(),
                     WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, layout::kLeft, layout::kTop,
                     layout::kDescribedWidth, layout::kDescribedHeight, nullptr, nullptr, instance,
                     this);
     if (hwnd_ == nullptr) throw Exception("Impossible de créer la fenêtre");
+    // The first size notification, before the window is first shown: a hidden window gets its
+    // own only from ShowWindow, after activation has given a control the focus.
+    OnSize(SIZE_RESTORED);
 }
 
 MainWindow::~MainWindow()
@@ -306,7 +309,7 @@ void MainWindow::DrawBarcode()
 void MainWindow::SaveBarcode()
 {
     if (!saveDialog_.Execute(hwnd_)) return;
-    SavePicture(Narrow(saveDialog_.FileName), shown_);
+    SavePicture(Utf8FromWide(saveDialog_.FileName), shown_);
 }
 
 void MainWindow::CopyBarcode()
@@ -320,7 +323,7 @@ std::string MainWindow::BoxText(Control box) const
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(
         GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
-    return Narrow(text);
+    return Utf8FromWide(text);
 }
 
 bool MainWindow::IsOwnButton(HWND window) const
@@ -349,7 +352,7 @@ HWND MainWindow::MakeControl(const layout::ControlSpec& spec)
 {
     const RECT bounds{scale_(spec.left), scale_(spec.top), scale_(spec.left + spec.width),
                       scale_(spec.top + spec.height)};
-    const std::wstring text = Widen(spec.text);
+    const std::wstring text = WideForDisplay(spec.text);
     HFONT font = spec.font == layout::Font::Label ? labelFont_ : windowFont_;
     const auto id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id));
     auto make = [&](DWORD extended, const wchar_t* windowClass, DWORD style) {

@@ -4,7 +4,10 @@
 # (openbox), driven by real keyboard and mouse input (xdotool) and observed through windowprobe.exe,
 # which asks Windows for window rectangles, texts, focus, the error box and the clipboard.
 # Pictures are compared with what velmora-cli.exe draws, pixel for pixel on screen and byte for
-# byte in files.
+# byte in files. Covered: start-up (place, size, boxes, focus, picture), a typed draw with Tab and
+# Enter, the error box closed with Enter, Ctrl+C, two saves through the dialog (placement, ".bmp"
+# added, the remembered name, replacing without a question), the size rule (resize, move,
+# maximise, minimise and restore), closing, and the window at 144 pixels per inch.
 # Usage: tests/window/win32/e2e.sh [BUILD_DIR]   (default: build/windows)
 set -euo pipefail
 cd "$(dirname "$0")/../../.."
@@ -191,6 +194,36 @@ expect "réduite puis restaurée : même place et taille" "$corner" probe rect
 # Closing asks nothing and ends the program.
 probe close
 if until_true 10 bash -c "! kill -0 $app_pid 2>/dev/null"; then pass "fermeture sans question"; app_pid=; else fail "fermeture sans question"; fi
+
+# At 144 pixels per inch: the window keeps its size, the controls grow with the font, scroll bars
+# appear, and every control reached with Tab is scrolled into view.
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+wineserver -w
+wine "$app" >"$work/app.log" 2>&1 &
+app_pid=$!
+expect "144 ppp : fenêtre à 248,122 en 326 x 356" "248 122 326 356" probe rect
+read -r _ _ width _ < <(probe control BitBtn1)
+if [ "${width:-0}" -gt 121 ]; then pass "144 ppp : boutons agrandis ($width px)"; else fail "144 ppp : boutons agrandis" "${width:-?} px"; fi
+# Inside: the control's rectangle lies within the client area's.
+inside() {
+  local cx cy cw ch x y w h
+  read -r cx cy cw ch < <(probe client)
+  read -r x y w h < <(probe control "$1")
+  [ "$x" -ge "$cx" ] && [ "$y" -ge "$cy" ] && [ $((x + w)) -le $((cx + cw)) ] && [ $((y + h)) -le $((cy + ch)) ]
+}
+until_true 10 probe_is BitBtn1 focus || true
+click_client() { local x y; read -r x y _ < <(probe client); xdotool mousemove $((x + 2)) $((y + 2)) click 1; }
+click_client
+for control in BitBtn1 Button1 code_decimal3 code_decimal2 code_decimal1 BitBtn1; do
+  if until_true 5 probe_is "$control" focus && until_true 5 inside "$control"; then
+    pass "144 ppp : $control visible quand il a le focus"
+  else
+    fail "144 ppp : $control visible quand il a le focus" "focus $(probe focus), $(probe control "$control") dans $(probe client)"
+  fi
+  xdotool key Tab
+done
+probe close
+until_true 10 bash -c "! kill -0 $app_pid 2>/dev/null" && app_pid=
 
 echo "e2e-win32: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -6,6 +6,9 @@
 //   windowprobe control NAME         screen rectangle of a control named as in the layout table
 //   windowprobe text NAME            a control's text (UTF-8)
 //   windowprobe focus                name of the control that has the keyboard focus
+//   windowprobe client               screen rectangle of the main window's client area
+//   windowprobe scroll               positions of its horizontal and vertical scroll bars, or
+//                                    "none" for a bar that is not shown
 //   windowprobe size WIDTH HEIGHT    resizes the window (keeping its corner) as a user's drag would
 //   windowprobe move LEFT TOP        moves the window
 //   windowprobe show maximize|minimize|restore
@@ -162,6 +165,17 @@ int main(int argc, char** argv)
         info.cbSize = sizeof info;
         if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return 1;
         std::puts(info.hwndFocus != nullptr ? NameOf(info.hwndFocus) : "");
+    } else if (command == "client") {
+        GetClientRect(window, &rect);
+        MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+        PrintRect(rect);
+    } else if (command == "scroll") {
+        const auto style = GetWindowLongPtrW(window, GWL_STYLE);
+        auto position = [&](int bar, LONG_PTR shown) {
+            return (style & shown) != 0 ? std::to_string(GetScrollPos(window, bar)) : "none";
+        };
+        std::printf("%s %s\n", position(SB_HORZ, WS_HSCROLL).c_str(),
+                    position(SB_VERT, WS_VSCROLL).c_str());
     } else if (command == "size" && argc == 4) {
         SetWindowPos(window, nullptr, 0, 0, std::atoi(argv[2]), std::atoi(argv[3]),
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
