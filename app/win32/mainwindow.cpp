@@ -29,6 +29,12 @@ std::unique_ptr<Bitmap> WorkBitmap;
 constexpr UINT kLeaveMaximized = WM_APP + 1;
 constexpr int kScrollLine = 8;
 
+int CALLBACK NoteFamilyFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found)
+{
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;  // one is enough
+}
+
 // The first family the system has: the designed one, then fonts with its metrics.
 std::wstring WindowFamily(HDC screen)
 {
@@ -37,13 +43,7 @@ std::wstring WindowFamily(HDC screen)
         wanted.lfCharSet = DEFAULT_CHARSET;
         lstrcpynW(wanted.lfFaceName, family, LF_FACESIZE);
         bool found = false;
-        EnumFontFamiliesExW(
-            screen, &wanted,
-            [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM flag) -> int {
-                *reinterpret_cast<bool*>(flag) = true;
-                return 0;
-            },
-            reinterpret_cast<LPARAM>(&found), 0);
+        EnumFontFamiliesExW(screen, &wanted, &NoteFamilyFound, reinterpret_cast<LPARAM>(&found), 0);
         if (found) return family;
     }
     return {};

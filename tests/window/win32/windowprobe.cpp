@@ -79,31 +79,34 @@ const char* NameOf(HWND control)
     return "";
 }
 
+struct DialogSearch {
+    DWORD process;
+    const wchar_t* caption;
+    HWND found;
+};
+
+BOOL CALLBACK MatchDialog(HWND candidate, LPARAM data)
+{
+    auto* wanted = reinterpret_cast<DialogSearch*>(data);
+    DWORD process = 0;
+    GetWindowThreadProcessId(candidate, &process);
+    wchar_t className[16] = {};
+    GetClassNameW(candidate, className, 16);
+    if (process != wanted->process || lstrcmpW(className, L"#32770") != 0 ||
+        !IsWindowVisible(candidate))
+        return TRUE;
+    if (wanted->caption != nullptr && TextOf(candidate) != wanted->caption) return TRUE;
+    wanted->found = candidate;
+    return FALSE;
+}
+
 // A top-level dialog window of the program, other than the main window, with the given caption
 // (any caption when null).
 HWND OwnedDialog(HWND window, const wchar_t* caption)
 {
-    struct Search {
-        DWORD process;
-        const wchar_t* caption;
-        HWND found;
-    } search{0, caption, nullptr};
+    DialogSearch search{0, caption, nullptr};
     GetWindowThreadProcessId(window, &search.process);
-    EnumWindows(
-        [](HWND candidate, LPARAM data) -> BOOL {
-            auto* wanted = reinterpret_cast<Search*>(data);
-            DWORD process = 0;
-            GetWindowThreadProcessId(candidate, &process);
-            wchar_t className[16] = {};
-            GetClassNameW(candidate, className, 16);
-            if (process != wanted->process || lstrcmpW(className, L"#32770") != 0 ||
-                !IsWindowVisible(candidate))
-                return TRUE;
-            if (wanted->caption != nullptr && TextOf(candidate) != wanted->caption) return TRUE;
-            wanted->found = candidate;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    EnumWindows(&MatchDialog, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
