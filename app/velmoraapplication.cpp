@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QWidget>
 #include <cstdio>
-#include <new>
 
 #include "app/qtext.h"
 #include "app/resourcelookup.h"
@@ -76,19 +75,7 @@ bool VelmoraApplication::notify(QObject* receiver, QEvent* event)
 
 QString VelmoraApplication::messageOf(const std::exception_ptr& failure)
 {
-    std::string message;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::bad_alloc&) {
-        message = "Mémoire insuffisante";
-    } catch (const Exception& error) {
-        message = error.Message();
-    } catch (const std::exception& error) {
-        message = error.what();
-    } catch (...) {
-        message = "Erreur inattendue";
-    }
-    return QString::fromStdString(DisplayText(message));
+    return QString::fromStdString(ErrorBoxText(failure));
 }
 
 void VelmoraApplication::setMainWindow(QWidget* window)

@@ -1,5 +1,7 @@
 #include "barcode/errors.h"
 
+#include <new>
+
 namespace velmora {
 
 std::string DisplayText(std::string_view message)
@@ -8,6 +10,23 @@ std::string DisplayText(std::string_view message)
     if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
         text += '.';
     return text;
+}
+
+std::string ErrorBoxText(const std::exception_ptr& failure)
+{
+    std::string message;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        message = "Mémoire insuffisante";
+    } catch (const Exception& error) {
+        message = error.Message();
+    } catch (const std::exception& error) {
+        message = error.what();
+    } catch (...) {
+        message = "Erreur inattendue";
+    }
+    return DisplayText(message);
 }
 
 }  // namespace velmora

@@ -8,6 +8,7 @@
 // so "entière" style endings get their period too.
 #pragma once
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -55,5 +56,10 @@ public:
 
 // The message as the error box shows it (see the top of this file).
 std::string DisplayText(std::string_view message);
+
+// What the error box shows for any exception, through DisplayText: a Velmora exception's whole
+// message, another exception's what(), "Mémoire insuffisante" for std::bad_alloc and
+// "Erreur inattendue" for anything else.
+std::string ErrorBoxText(const std::exception_ptr& failure);
 
 }  // namespace velmora

@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <random>
+#include <stdexcept>
 #include <string>
 
 #include "barcode/errors.h"
@@ -205,6 +207,20 @@ INSTANTIATE_TEST_SUITE_P(Messages, DisplayRule,
                                            Display{"trouvée", "trouvée."},
                                            Display{"question ?", "question ?."},
                                            Display{"fin !", "fin !"}));
+
+TEST(ErrorBoxText, OneTextForEveryKindOfException)
+{
+    auto shown = [](auto&& error) { return ErrorBoxText(std::make_exception_ptr(error)); };
+    EXPECT_EQ(shown(EConvertError("'12 ' n'est pas une valeur entière correcte")),
+              "'12 ' n'est pas une valeur entière correcte.");
+    EXPECT_EQ(shown(EFCreateError("Impossible de créer le fichier a.")),
+              "Impossible de créer le fichier a.");  // ends in ".": no second period
+    EXPECT_EQ(shown(EWriteError(std::string("nul \0 gardé", 12))),
+              std::string("nul \0 gardé.", 13));  // the whole message, past a NUL
+    EXPECT_EQ(shown(std::runtime_error("autre")), "autre.");
+    EXPECT_EQ(shown(std::bad_alloc()), "Mémoire insuffisante.");
+    EXPECT_EQ(shown(42), "Erreur inattendue.");
+}
 
 }  // namespace
 }  // namespace velmora

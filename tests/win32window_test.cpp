@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The Windows window's pieces that need no screen: the resources compiled into velmora.exe, the
-// error box's texts, the clipboard's bitmap bytes and the text conversion at the API's edge.
+// missing logo's message, the clipboard's bitmap bytes and the picture handed to the screen.
 // Windows only (run under wine).
 #include <windows.h>
 
@@ -9,14 +9,11 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <new>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/win32/bitmaps.h"
 #include "app/win32/clipboard.h"
-#include "app/win32/errorbox.h"
 #include "barcode/drawing.h"
 #include "barcode/errors.h"
 #include "barcode/numberentry.h"
@@ -136,24 +133,8 @@ TEST(ResourceLoading, AMissingBitmapGivesEResNotFoundWithItsName)
         FAIL() << "no exception";
     } catch (const EResNotFound& error) {
         EXPECT_EQ(error.Message(), "Ressource live non trouvée");
-        EXPECT_EQ(MessageOf(std::current_exception()), "Ressource live non trouvée.");
+        EXPECT_EQ(ErrorBoxText(std::current_exception()), "Ressource live non trouvée.");
     }
-}
-
-TEST(ErrorBox, MessagesAsTheBoxShowsThem)
-{
-    auto message = [](auto&& error) { return MessageOf(std::make_exception_ptr(error)); };
-    EXPECT_EQ(message(EConvertError("'12 ' n'est pas une valeur entière correcte")),
-              "'12 ' n'est pas une valeur entière correcte.");
-    EXPECT_EQ(message(EFCreateError("Impossible de créer le fichier C:\\a\\b.bmp")),
-              "Impossible de créer le fichier C:\\a\\b.bmp.");
-    EXPECT_EQ(message(EWriteError("Erreur d'écriture dans le flux")),
-              "Erreur d'écriture dans le flux.");
-    EXPECT_EQ(message(EFCreateError("Impossible de créer le fichier a.")),
-              "Impossible de créer le fichier a.");  // ends in ".": no second period
-    EXPECT_EQ(message(std::bad_alloc()), "Mémoire insuffisante.");
-    EXPECT_EQ(message(std::runtime_error("")), "");
-    EXPECT_EQ(MessageOf(std::make_exception_ptr(42)), "Erreur inattendue.");
 }
 
 TEST(ClipboardBitmap, IsTheBmpFileWithoutItsFileHeader)

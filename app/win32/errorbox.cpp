@@ -1,30 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "app/win32/errorbox.h"
 
-#include <new>
-
 #include "app/windowlayout.h"
 #include "barcode/errors.h"
 #include "export/win32text.h"
 
 namespace velmora::win32 {
-
-std::string MessageOf(const std::exception_ptr& failure)
-{
-    std::string message;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::bad_alloc&) {
-        message = "Mémoire insuffisante";
-    } catch (const Exception& error) {
-        message = error.Message();
-    } catch (const std::exception& error) {
-        message = error.what();
-    } catch (...) {
-        message = "Erreur inattendue";
-    }
-    return DisplayText(message);
-}
 
 void ShowError(HWND fallbackOwner) noexcept
 {
@@ -32,7 +13,7 @@ void ShowError(HWND fallbackOwner) noexcept
     if (owner == nullptr) owner = fallbackOwner;
     HWND focus = GetFocus();
     try {
-        const std::wstring text = WideForDisplay(MessageOf(std::current_exception()));
+        const std::wstring text = WideForDisplay(ErrorBoxText(std::current_exception()));
         const std::wstring caption = WideForDisplay(layout::kTitle);
         MessageBoxW(owner, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
     } catch (...) {

@@ -1,12 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The error box: every failure that reaches the user is shown here, and only here.
 //
-// MessageOf gives the text of an exception as the box shows it (UTF-8): a Velmora exception's whole
-// message, another exception's what(), "Mémoire insuffisante" for lack of memory, with the final
-// period added by velmora::DisplayText.
-//
 // ShowError shows the exception being handled (call it inside a catch block) in a modal message
-// box: caption "Velmora", the stop icon, one OK button. The box belongs to the application's active
+// box: caption "Velmora", the stop icon, one OK button, the text velmora::ErrorBoxText gives. The box belongs to the application's active
 // window, or to `fallbackOwner` when none of its windows is active; afterwards that window is
 // active again and the control that had the keyboard focus has it back.
 //
@@ -16,13 +12,10 @@
 
 #include <windows.h>
 
-#include <exception>
-#include <string>
+#include <type_traits>
 #include <utility>
 
 namespace velmora::win32 {
-
-std::string MessageOf(const std::exception_ptr& failure);
 
 void ShowError(HWND fallbackOwner) noexcept;
 

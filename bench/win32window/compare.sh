@@ -6,31 +6,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 runs=${1:-21}
-for tool in wine Xvfb openbox; do
-  command -v "$tool" >/dev/null || { echo "$tool manque (scripts/setup.sh l'installe)" >&2; exit 1; }
-done
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j 2 --target velmora velmora-cli win32window-minimal win32window-launcher >/dev/null
 build=build/windows
 
+source tests/window/win32/winedesktop.sh
 work=$(mktemp -d)
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
-xvfb_pid= wm_pid=
-cleanup() {
-  wineserver -k 2>/dev/null || true
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
-openbox --sm-disable >/dev/null 2>&1 &
-wm_pid=$!
-wineboot -i >/dev/null 2>&1
+trap 'wine_desktop_stop; rm -rf "$work"' EXIT
+wine_desktop_start "$work" || exit 1
 
 wine "$build/bench/win32window/win32window-launcher.exe" "$runs" \
   "$build/bench/win32window/win32window-minimal.exe" "$build/app/win32/velmora.exe" 2>/dev/null |

@@ -15,22 +15,19 @@ build=$(realpath "${1:-build/windows}")
 app=$build/app/win32/velmora.exe
 probe_exe=$build/tests/window/win32/windowprobe.exe
 cli=$build/cli/velmora-cli.exe
-for tool in wine Xvfb openbox xdotool xwd compare; do
+for tool in xdotool xwd compare; do
   command -v "$tool" >/dev/null || { echo "e2e-win32: $tool manque (scripts/setup.sh l'installe)" >&2; exit 1; }
 done
 for file in "$app" "$probe_exe" "$cli"; do
   [ -f "$file" ] || { echo "e2e-win32: $file manque (cmake --build --preset windows)" >&2; exit 1; }
 done
 
+source tests/window/win32/winedesktop.sh
 work=$(mktemp -d)
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml=" HOME=$work
-xvfb_pid= wm_pid= app_pid=
+app_pid=
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  wineserver -k 2>/dev/null || true
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null || true
+  wine_desktop_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -98,14 +95,7 @@ type_path() {
 }
 draw_reference() { wine "$cli" draw -o "$1" -- "${@:2}" >/dev/null 2>&1; }
 
-# Display, window manager, wine prefix.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-until_true 10 test -s "$work/display" || { echo "e2e-win32: Xvfb n'a pas démarré" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-timeout 180 wineboot -i >/dev/null 2>&1 || { echo "e2e-win32: wineboot a échoué" >&2; exit 1; }
+wine_desktop_start "$work" || exit 1
 draw_reference "$work/000.bmp" 0 0 0
 draw_reference "$work/123.bmp" 1 2 3
 
