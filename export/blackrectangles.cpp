@@ -8,25 +8,32 @@
 namespace velmora {
 namespace {
 
-bool IsBlackAt(const std::uint8_t* row, int x) noexcept
-{
-    const std::uint8_t* p = row + 3 * static_cast<std::ptrdiff_t>(x);
-    return (p[0] | p[1] | p[2]) == 0;
-}
-
-// The runs of black pixels of row y as rectangles one row high, left to right.
-void RowRuns(const Bitmap& bitmap, int y, std::vector<PixelRect>& runs)
+// The runs of black pixels of row y as rectangles one row high, left to right; whole bytes of
+// white or black pixels are skipped or taken eight at a time.
+void RowRuns(const Bilevel& bilevel, int y, std::vector<PixelRect>& runs)
 {
     runs.clear();
-    const std::uint8_t* row = bitmap.Row(y);
-    for (int x = 0; x < bitmap.Width();) {
-        if (!IsBlackAt(row, x)) {
+    const std::uint8_t* row = bilevel.Row(y);
+    const int width = bilevel.Width();
+    int x = 0;
+    while (x < width) {
+        if (x % 8 == 0 && row[x / 8] == 0xFF) {
+            x += 8;
+            continue;
+        }
+        if (bilevel.IsWhite(x, y)) {
             ++x;
             continue;
         }
         const int start = x;
-        while (x < bitmap.Width() && IsBlackAt(row, x))
-            ++x;
+        while (x < width) {
+            if (x % 8 == 0 && x + 8 <= width && row[x / 8] == 0x00)
+                x += 8;
+            else if (!bilevel.IsWhite(x, y))
+                ++x;
+            else
+                break;
+        }
         runs.push_back({start, y, x - start, 1});
     }
 }
@@ -35,11 +42,21 @@ void RowRuns(const Bitmap& bitmap, int y, std::vector<PixelRect>& runs)
 
 std::vector<PixelRect> BlackRectangles(const Bitmap& bitmap)
 {
+    return BlackRectangles(Bilevel(bitmap));
+}
+
+std::vector<PixelRect> BlackRectangles(const Bilevel& bitmap)
+{
     std::vector<PixelRect> done;
     std::vector<PixelRect> open;  // rectangles reaching the row above, left to right
     std::vector<PixelRect> runs;
     std::vector<PixelRect> next;
     for (int y = 0; y <= bitmap.Height(); ++y) {
+        if (y < bitmap.Height() && bitmap.SameAsAbove(y)) {
+            for (PixelRect& rect : open)  // every rectangle goes on, and no other starts
+                ++rect.height;
+            continue;
+        }
         if (y < bitmap.Height())
             RowRuns(bitmap, y, runs);
         else

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "barcode/raster.h"
+#include "export/bilevel.h"
 
 namespace velmora {
 
@@ -21,6 +22,7 @@ struct PixelRect {
     friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
+std::vector<PixelRect> BlackRectangles(const Bilevel& bilevel);
 std::vector<PixelRect> BlackRectangles(const Bitmap& bitmap);
 
 }  // namespace velmora

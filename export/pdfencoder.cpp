@@ -32,7 +32,7 @@ std::string PdfString(std::string_view text)
     return out + ")";
 }
 
-std::string Content(const Bitmap& bitmap, const PictureOptions& options)
+std::string Content(const Bilevel& bitmap, const PictureOptions& options)
 {
     const double unit = PointsPerPixel(options);
     const std::string w = std::to_string(bitmap.Width());
@@ -45,9 +45,13 @@ std::string Content(const Bitmap& bitmap, const PictureOptions& options)
     content += "1 g 0 0 " + w + " " + h + " re f\n0 g\n";
     // Each rectangle filled on its own: some renderers blur the shared edges of rectangles filled
     // as one path, and a barcode needs sharp edges.
-    for (const PixelRect& r : BlackRectangles(bitmap))
-        content += std::to_string(r.x) + " " + std::to_string(r.y) + " " +
-                   std::to_string(r.width) + " " + std::to_string(r.height) + " re f\n";
+    for (const PixelRect& r : BlackRectangles(bitmap)) {
+        for (int value : {r.x, r.y, r.width, r.height}) {
+            AppendNumber(content, value);
+            content += ' ';
+        }
+        content += "re f\n";
+    }
     content += "Q\n";
     return content;
 }
@@ -55,6 +59,11 @@ std::string Content(const Bitmap& bitmap, const PictureOptions& options)
 }  // namespace
 
 std::vector<std::uint8_t> EncodePdf(const Bitmap& bitmap, const PictureOptions& options)
+{
+    return EncodePdf(Bilevel(bitmap), options);
+}
+
+std::vector<std::uint8_t> EncodePdf(const Bilevel& bitmap, const PictureOptions& options)
 {
     CheckPictureOptions(options);
     const double unit = PointsPerPixel(options);

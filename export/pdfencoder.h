@@ -16,10 +16,12 @@
 #include <vector>
 
 #include "barcode/raster.h"
+#include "export/bilevel.h"
 #include "export/pictureoptions.h"
 
 namespace velmora {
 
 std::vector<std::uint8_t> EncodePdf(const Bitmap& bitmap, const PictureOptions& options = {});
+std::vector<std::uint8_t> EncodePdf(const Bilevel& bilevel, const PictureOptions& options = {});
 
 }  // namespace velmora

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "barcode/scaling.h"
+#include "export/bilevel.h"
 #include "export/bmpencoder.h"
 #include "export/pdfencoder.h"
 #include "export/pngencoder.h"
@@ -67,19 +68,22 @@ std::vector<std::uint8_t> EncodePicture(Bitmap&& picture, PictureFormat format,
                                         const PictureOptions& options)
 {
     CheckPictureOptions(options);
+    if (format == PictureFormat::kBmp) {
+        if (options.scale == 1)
+            return EncodeBmp(std::move(picture), options.dpi);
+        return EncodeBmp(ScaleUp(picture, options.scale), options.dpi);
+    }
+    // The other formats need one bit a pixel: the picture's memory goes back before they encode.
+    const Bilevel bilevel(picture);
+    picture = Bitmap();
     switch (format) {
     case PictureFormat::kPng:
-        return EncodePng(picture, options);
+        return EncodePng(bilevel, options);
     case PictureFormat::kSvg:
-        return EncodeSvg(picture, options);
-    case PictureFormat::kPdf:
-        return EncodePdf(picture, options);
-    case PictureFormat::kBmp:
-        break;
+        return EncodeSvg(bilevel, options);
+    default:
+        return EncodePdf(bilevel, options);
     }
-    if (options.scale == 1)
-        return EncodeBmp(std::move(picture), options.dpi);
-    return EncodeBmp(ScaleUp(picture, options.scale), options.dpi);
 }
 
 }  // namespace velmora

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "export/pictureoptions.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -35,6 +36,13 @@ std::string DecimalText(double value)
     if (result.back() == '.')
         result.pop_back();
     return result == "-0" ? "0" : result;
+}
+
+void AppendNumber(std::string& text, int value)
+{
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    text.append(digits, end);
 }
 
 std::string PictureTitle(const std::array<std::int32_t, 3>& numbers)

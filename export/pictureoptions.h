@@ -41,6 +41,9 @@ double PointsPerPixel(const PictureOptions& options) noexcept;
 // A length as the vector formats write it: at most four decimals, no trailing zeros ("67.2").
 std::string DecimalText(double value);
 
+// Appends a whole number in decimal.
+void AppendNumber(std::string& text, int value);
+
 // The title of the picture of three numbers given left, middle, right: "Velmora 1 2 3".
 std::string PictureTitle(const std::array<std::int32_t, 3>& numbers);
 

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "export/bilevel.h"
+
 namespace velmora {
 namespace {
 
@@ -41,35 +43,42 @@ std::size_t OpenChunk(std::vector<std::uint8_t>& out, std::string_view type)
     return start;
 }
 
-// The rows as PNG stores them before compression: a filter byte and the packed pixels a row.
-std::vector<std::uint8_t> RawRows(const Bitmap& bitmap, int scale)
+// The rows as PNG stores them before compression: a filter byte and the packed pixels a row. A row
+// equal to the one above is stored with the filter "up" (2), which leaves only zero bytes to
+// compress; the other rows with no filter (0).
+std::vector<std::uint8_t> RawRows(const Bilevel& bilevel, int scale)
 {
-    const std::size_t width = static_cast<std::size_t>(bitmap.Width()) * static_cast<std::size_t>(scale);
-    const std::size_t stride = 1 + (width + 7) / 8;
-    std::vector<std::uint8_t> raw(stride * static_cast<std::size_t>(bitmap.Height()) *
-                                  static_cast<std::size_t>(scale));
+    const auto n = static_cast<std::size_t>(scale);
+    const std::size_t stride = 1 + (static_cast<std::size_t>(bilevel.Width()) * n + 7) / 8;
+    std::vector<std::uint8_t> raw(stride * static_cast<std::size_t>(bilevel.Height()) * n);
     std::uint8_t* row = raw.data();
-    for (int y = 0; y < bitmap.Height(); ++y) {
-        const std::uint8_t* pixel = bitmap.Row(y);
-        std::uint8_t* bits = row + 1;  // row[0] = 0: no filter
-        std::size_t out_x = 0;
-        for (int x = 0; x < bitmap.Width(); ++x, pixel += 3) {
-            const bool white = (pixel[0] | pixel[1] | pixel[2]) != 0;
-            for (int k = 0; k < scale; ++k, ++out_x)
-                if (white)
-                    bits[out_x / 8] |= static_cast<std::uint8_t>(0x80u >> (out_x % 8));
+    for (int y = 0; y < bilevel.Height(); ++y) {
+        for (std::size_t k = 0; k < n; ++k, row += stride) {
+            if (k > 0 || bilevel.SameAsAbove(y)) {
+                row[0] = 2;
+                continue;
+            }
+            if (scale == 1) {
+                std::memcpy(row + 1, bilevel.Row(y), bilevel.RowBytes());
+                continue;
+            }
+            for (int x = 0; x < bilevel.Width(); ++x) {
+                if (!bilevel.IsWhite(x, y))
+                    continue;
+                for (std::size_t bit = static_cast<std::size_t>(x) * n, end = bit + n; bit < end; ++bit)
+                    row[1 + bit / 8] |= static_cast<std::uint8_t>(0x80u >> (bit % 8));
+            }
         }
-        for (int k = 1; k < scale; ++k)
-            std::memcpy(row + stride * static_cast<std::size_t>(k), row, stride);
-        row += stride * static_cast<std::size_t>(scale);
     }
     return raw;
 }
 
 void Compress(const std::vector<std::uint8_t>& raw, std::vector<std::uint8_t>& out)
 {
+    // The filtered rows are mostly zero bytes and rows repeated a few rows apart: the fastest level
+    // with a 512-byte window finds them, and its small tables keep zlib's set-up cheap.
     z_stream stream{};
-    if (deflateInit(&stream, Z_BEST_COMPRESSION) != Z_OK)
+    if (deflateInit2(&stream, 1, Z_DEFLATED, 9, 4, Z_DEFAULT_STRATEGY) != Z_OK)
         throw std::bad_alloc();
     const std::size_t start = out.size();
     out.resize(start + deflateBound(&stream, static_cast<uLong>(raw.size())));
@@ -88,6 +97,11 @@ void Compress(const std::vector<std::uint8_t>& raw, std::vector<std::uint8_t>& o
 }  // namespace
 
 std::vector<std::uint8_t> EncodePng(const Bitmap& bitmap, const PictureOptions& options)
+{
+    return EncodePng(Bilevel(bitmap), options);
+}
+
+std::vector<std::uint8_t> EncodePng(const Bilevel& bitmap, const PictureOptions& options)
 {
     CheckPictureOptions(options);
     const auto width = static_cast<std::uint32_t>(bitmap.Width() * options.scale);

@@ -34,6 +34,11 @@ std::string Length(int pixels, const PictureOptions& options)
 
 std::vector<std::uint8_t> EncodeSvg(const Bitmap& bitmap, const PictureOptions& options)
 {
+    return EncodeSvg(Bilevel(bitmap), options);
+}
+
+std::vector<std::uint8_t> EncodeSvg(const Bilevel& bitmap, const PictureOptions& options)
+{
     CheckPictureOptions(options);
     const std::string w = std::to_string(bitmap.Width());
     const std::string h = std::to_string(bitmap.Height());
@@ -48,9 +53,15 @@ std::vector<std::uint8_t> EncodeSvg(const Bitmap& bitmap, const PictureOptions& 
     svg += "<title>" + XmlText(options.title) + "</title>\n";
     svg += "<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"#fff\"/>\n<g fill=\"#000\">\n";
     for (const PixelRect& r : BlackRectangles(bitmap)) {
-        svg += "<rect x=\"" + std::to_string(r.x) + "\" y=\"" + std::to_string(r.y) +
-               "\" width=\"" + std::to_string(r.width) + "\" height=\"" +
-               std::to_string(r.height) + "\"/>\n";
+        svg += "<rect x=\"";
+        AppendNumber(svg, r.x);
+        svg += "\" y=\"";
+        AppendNumber(svg, r.y);
+        svg += "\" width=\"";
+        AppendNumber(svg, r.width);
+        svg += "\" height=\"";
+        AppendNumber(svg, r.height);
+        svg += "\"/>\n";
     }
     svg += "</g>\n</svg>\n";
     return {svg.begin(), svg.end()};

@@ -18,10 +18,12 @@
 #include <vector>
 
 #include "barcode/raster.h"
+#include "export/bilevel.h"
 #include "export/pictureoptions.h"
 
 namespace velmora {
 
 std::vector<std::uint8_t> EncodeSvg(const Bitmap& bitmap, const PictureOptions& options = {});
+std::vector<std::uint8_t> EncodeSvg(const Bilevel& bilevel, const PictureOptions& options = {});
 
 }  // namespace velmora
