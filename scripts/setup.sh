@@ -1,17 +1,33 @@
 #!/usr/bin/env bash
-# Installs the Debian/Ubuntu packages the build needs when some are missing: with apt-get when run
-# as root, through sudo otherwise. Prints what it does; installs nothing when all is there.
+# Installs the Debian/Ubuntu packages that are missing: with apt-get when run as root, through sudo
+# otherwise. Prints what it does; installs nothing when all is there.
+# Usage: scripts/setup.sh [runtime | all]
+#   runtime  what building and running the window needs (./run.sh)
+#   all      that and what the tests, benchmarks, fuzzers and packaging need (default; ./test.sh)
 set -euo pipefail
 
-packages=(
-  cmake make g++ pkg-config zlib1g-dev libpng-dev
-  libgtest-dev libbenchmark-dev
-  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-dejavu-core
-  xvfb xauth x11-apps x11-utils imagemagick librsvg2-bin poppler-utils libxml2-utils
-  clang libclang-rt-14-dev
-  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest libz-mingw-w64-dev
-  wine wine64 nsis icoutils zip unzip openbox xdotool fonts-wine
+# Building and running the window and velmora-cli (release preset).
+runtime=(
+  cmake make g++ pkg-config dpkg-dev libxcb1-dev zlib1g-dev libpng-dev
+  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-liberation2
 )
+# Tests, benchmarks, fuzzers, the window on virtual screens, packaging checks, Windows builds.
+development=(
+  libgtest-dev libbenchmark-dev
+  fonts-dejavu-core
+  xvfb xauth x11-apps x11-utils imagemagick librsvg2-bin poppler-utils libxml2-utils
+  openbox xdotool wmctrl
+  clang libclang-rt-14-dev
+  file lintian desktop-file-utils appstream man-db
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest libz-mingw-w64-dev
+  wine wine64 nsis icoutils zip unzip fonts-wine
+)
+
+case ${1:-all} in
+  runtime) packages=("${runtime[@]}") ;;
+  all) packages=("${runtime[@]}" "${development[@]}") ;;
+  *) echo "Utilisation : scripts/setup.sh [runtime | all]" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
