@@ -12,6 +12,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <array>
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include "app/qtext.h"
 #include "app/savedialog.h"
 #include "app/velmoraapplication.h"
+#include "app/windowframe.h"
 #include "app/windowlayout.h"
 #include "barcode/drawing.h"
 #include "barcode/numberentry.h"
@@ -113,8 +115,10 @@ MainWindow::MainWindow(const QString& resourceRoot, QWidget* parent)
     setWindowTitle(toQString(layout::kTitle));
     setFont(windowFont(layout::Font::Window));
     buildControls();
-    move(layout::kLeft, layout::kTop);
-    resize(layout::kDescribedWidth, layout::kDescribedHeight);
+    // Fixed from the start: a window manager decorates a window it may not resize differently
+    // (no resize handles), and answers the frame request of placeOnce for that decoration. The
+    // place is given in placeOnce, once the frame is known.
+    setFixedSize(layout::kOuterWidth, layout::kOuterHeight);
 }
 
 MainWindow::~MainWindow() = default;
@@ -217,13 +221,19 @@ void MainWindow::initialize()
 
 void MainWindow::keepOuterSize()
 {
+    // The size hint that window managers honour (minimum = maximum: they offer no resizing), then
+    // the size itself for whatever still changed it.
+    const QSize inner = QSize(layout::kOuterWidth, layout::kOuterHeight) - frameExtra();
+    if (minimumSize() != inner || maximumSize() != inner) setFixedSize(inner);
     setOuterWidth(layout::kOuterWidth);
     setOuterHeight(layout::kOuterHeight);
 }
 
 QSize MainWindow::frameExtra() const
 {
-    return frameGeometry().size() - size();
+    // Qt knows the frame once the window is mapped; before, the one the window manager announced.
+    const QSize known = frameGeometry().size() - size();
+    return known.isNull() ? learntFrame_ : known;
 }
 
 void MainWindow::setOuterWidth(int width)
@@ -238,9 +248,37 @@ void MainWindow::setOuterHeight(int height)
     if (this->height() != inner) resize(width(), inner);
 }
 
+void MainWindow::setVisible(bool visible)
+{
+    if (visible && !placed_) placeOnce();
+    QWidget::setVisible(visible);
+}
+
+void MainWindow::placeOnce()
+{
+    // Before the native window exists: with the frame the window manager will draw, the window is
+    // made with its outer size and place, and nothing is painted at another size or place.
+    const QSize outer(layout::kOuterWidth, layout::kOuterHeight);
+    const QPoint corner(layout::kLeft, layout::kTop);
+    if (const std::optional<QMargins> frame = frameOfFixedWindow(outer)) {
+        const QRect client = clientGeometry(corner, outer, *frame, devicePixelRatioF());
+        learntFrame_ = outer - client.size();
+        setFixedSize(client.size());
+        setGeometry(client);
+    } else {
+        // The frame is not known before the showing (no window manager, or one that does not
+        // say; Wayland, where the compositor places windows): the platform puts the frame's
+        // corner there if it can, and keepOuterSize gives the size once the frame is known.
+        move(corner);
+    }
+    placed_ = true;
+}
+
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // Before its first showing the window's size is set once, with its frame, in placeOnce.
+    if (!placed_) return;
     VelmoraApplication::guard([this] { keepOuterSize(); });
 }
 
@@ -249,7 +287,7 @@ void MainWindow::moveEvent(QMoveEvent* event)
     QWidget::moveEvent(event);
     // The frame's size becomes known once the window manager has framed the window; the outer
     // size then has to be set again.
-    if (frameGeometry().size() != QSize(layout::kOuterWidth, layout::kOuterHeight))
+    if (placed_ && frameGeometry().size() != QSize(layout::kOuterWidth, layout::kOuterHeight))
         VelmoraApplication::guard([this] { keepOuterSize(); });
 }
 
@@ -257,16 +295,18 @@ void MainWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange) return;
-    constexpr Qt::WindowStates kFilling = Qt::WindowMaximized | Qt::WindowFullScreen;
-    if ((windowState() & kFilling) == 0) return;
-    // A maximised window keeps the corner the system gave it and the window's own size. The state
-    // is left once the change has been handled, not inside it.
+    const Qt::WindowStates state = windowState();
+    if ((state & (Qt::WindowMaximized | Qt::WindowFullScreen)) == 0) return;
+    // The state is left once its change has been handled, not inside it. A maximised window keeps
+    // the corner the system gave it and its own size; a full-screen one goes back where it was (its
+    // corner on the screen has no frame around it, so the title bar would end off the screen).
+    const bool maximised = (state & Qt::WindowFullScreen) == 0;
     QMetaObject::invokeMethod(
         this,
-        [this, kFilling] {
+        [this, maximised] {
             const QPoint corner = frameGeometry().topLeft();
-            setWindowState(windowState() & ~kFilling);
-            move(corner);
+            setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+            if (maximised) move(corner);
             VelmoraApplication::guard([this] { keepOuterSize(); });
         },
         Qt::QueuedConnection);

@@ -66,6 +66,9 @@ public:
     // The bitmap of the latest draw, complete or not; null before the first draw.
     const Bitmap* workBitmap() const noexcept { return workBitmap_.get(); }
 
+    // Showing the window the first time gives it its outer size and place first (placeOnce).
+    void setVisible(bool visible) override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -73,11 +76,14 @@ protected:
 
 private:
     void buildControls();
+    void placeOnce();
     void setOuterWidth(int width);
     void setOuterHeight(int height);
     QSize frameExtra() const;
 
     QString resourceRoot_;
+    bool placed_ = false;  // given its outer size and place before its first showing
+    QSize learntFrame_{0, 0};  // the frame's extra size the window manager announced before mapping
     std::unique_ptr<Bitmap> workBitmap_;
     std::string pictureTitle_;  // the title of the picture shown, for copies
     QScrollArea* scrollArea_ = nullptr;
