@@ -1,66 +1,193 @@
 #!/usr/bin/env bash
-# End-to-end check of the real program. Starts its own X server (Xvfb, no window manager, so the
-# window has no frame and sits where it asks to be), runs velmora on it, waits for the window at
-# (248, 122) with the size 326 x 356, takes screenshots, and compares the picture area (280 x 140 at
-# (16, 80) in the window) pixel by pixel with the picture velmora-cli draws for 0 0 0.
+# End-to-end check of the real program on its own X server (Xvfb), twice:
+#   bare     no window manager: the window has no frame and sits where it asks to be;
+#   openbox  under a window manager (Debian's openbox), as on a desktop: the outer rectangle (frame
+#            included) is 326 x 356 at (248, 122) from the first time the window is seen; a mouse
+#            drag of the bottom-right corner and of the left edge (xdotool), maximise, full screen
+#            and a pager's resize (wmctrl) all leave it 326 x 356 with its title bar on the screen.
+# After each step a screenshot of the picture area (280 x 140 at (16, 80) in the client area) is
+# compared pixel by pixel with the picture velmora-cli draws for 0 0 0.
 # Usage: tests/window/e2e.sh [BUILD_DIR]   (default: build/dev)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build/dev}
 app=$build/app/velmora
 cli=$build/cli/velmora-cli
-for tool in Xvfb xwd xwininfo compare; do
+for tool in Xvfb xwd xwininfo xprop compare openbox xdotool wmctrl; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool manque (scripts/setup.sh l'installe)" >&2; exit 1; }
 done
 
 work=$(mktemp -d)
-xvfb_pid=
-app_pid=
+pids=()
+passed=0
+failed=0
 cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display number itself and writes it to descriptor 3 once it is ready.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { echo "e2e: Xvfb n'a pas démarré" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+# Starts a new Xvfb; it picks a free display number and writes it to descriptor 3 once ready.
+start_display() {
+  : >"$work/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || { echo "e2e: Xvfb n'a pas démarré" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+  export DISPLAY=":$(head -n1 "$work/display")"
+}
 
-"$cli" draw -o "$work/expected.bmp" 0 0 0
-QT_QPA_PLATFORM=xcb "$app" >"$work/app.log" 2>&1 &
-app_pid=$!
+start_openbox() {
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return
+    sleep 0.1
+  done
+  echo "e2e: openbox n'a pas démarré" >&2
+  exit 1
+}
 
-geometry= difference=
-for _ in $(seq 150); do
-  kill -0 "$app_pid" 2>/dev/null || { echo "e2e: velmora s'est arrêté" >&2; cat "$work/app.log" >&2; exit 1; }
-  if info=$(xwininfo -name Velmora 2>/dev/null); then
-    x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
-    y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
-    width=$(awk '/^ *Width:/ {print $2}' <<<"$info")
-    height=$(awk '/^ *Height:/ {print $2}' <<<"$info")
-    geometry="${width}x${height}+${x}+${y}"
-    if [ "$geometry" = "326x356+248+122" ]; then
-      xwd -root -silent -out "$work/screen.xwd"
-      difference=$(compare -metric AE "xwd:$work/screen.xwd[280x140+$((x + 16))+$((y + 80))]" \
-        "$work/expected.bmp" null: 2>&1 | awk '{print $1}') || true
-      if [ "$difference" = 0 ]; then
-        echo "e2e: fenêtre $geometry, image identique à velmora-cli draw 0 0 0"
-        echo "e2e: 1 passed, 0 failed"
-        exit 0
+# The client window of Velmora (empty while it is not shown).
+client_window() {
+  xdotool search --onlyvisible --name '^Velmora$' 2>/dev/null | head -n1 || true
+}
+
+# Sets outer (WxH+X+Y, frame included) and client_x/client_y for the window $1.
+measure() {
+  local info frame
+  info=$(xwininfo -id "$1")
+  client_x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+  client_y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+  local width height left=0 right=0 top=0 bottom=0
+  width=$(awk '/^ *Width:/ {print $2}' <<<"$info")
+  height=$(awk '/^ *Height:/ {print $2}' <<<"$info")
+  frame=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null || true)
+  if [[ $frame == *=* ]]; then
+    read -r left right top bottom < <(sed 's/.*= //; s/,//g' <<<"$frame")
+  fi
+  outer="$((width + left + right))x$((height + top + bottom))+$((client_x - left))+$((client_y - top))"
+}
+
+# Number of pixels of the picture area on screen that differ from velmora-cli's picture.
+picture_difference() {
+  xwd -root -silent -out "$work/screen.xwd"
+  compare -metric AE "xwd:$work/screen.xwd[280x140+$((client_x + 16))+$((client_y + 80))]" \
+    "$work/expected.bmp" null: 2>&1 | awk '{print $1}' || true
+}
+
+report() {  # NAME OK DETAIL
+  if [ "$2" = ok ]; then
+    echo "e2e: $1 : $3"
+    passed=$((passed + 1))
+  else
+    echo "e2e: ÉCHEC $1 : $3" >&2
+    failed=$((failed + 1))
+  fi
+}
+
+# Waits until the window shows the picture at the expected outer rectangle; every rectangle seen
+# on the way must be that one too (the window is never shown at another size or place).
+check_start() {  # NAME
+  local id seen=() difference=
+  for _ in $(seq 150); do
+    kill -0 "$app_pid" 2>/dev/null || { report "$1" fail "velmora s'est arrêté : $(cat "$work/app.log")"; return; }
+    id=$(client_window)
+    if [ -n "$id" ]; then
+      measure "$id"
+      [[ " ${seen[*]} " == *" $outer "* ]] || seen+=("$outer")
+      if [ "$outer" = "326x356+248+122" ]; then
+        difference=$(picture_difference)
+        [ "$difference" = 0 ] && break
       fi
     fi
+    sleep 0.05
+  done
+  if [ "${seen[*]}" = "326x356+248+122" ] && [ "$difference" = 0 ]; then
+    report "$1" ok "fenêtre 326x356+248+122 dès le début, image identique à velmora-cli draw 0 0 0"
+  else
+    report "$1" fail "rectangles vus : ${seen[*]:-aucun}, pixels différents : ${difference:-non mesuré}"
   fi
-  sleep 0.2
-done
-echo "e2e: fenêtre ${geometry:-introuvable}, pixels différents : ${difference:-non mesuré}" >&2
-cat "$work/app.log" >&2
-echo "e2e: 0 passed, 1 failed"
-exit 1
+}
+
+# After an action: the outer size is 326 x 356, the title bar on the screen, the picture exact.
+check_after() {  # NAME EXPECTED_CORNER(+X+Y or empty: any on-screen corner)
+  local id difference=
+  for _ in $(seq 40); do
+    id=$(client_window)
+    if [ -n "$id" ]; then
+      measure "$id"
+      local corner=${outer#326x356}
+      if [ "$corner" != "$outer" ] && { [ -z "$2" ] || [ "$corner" = "$2" ]; } &&
+        [ "${corner#+-}" = "$corner" ] && [[ $corner != *+-* ]]; then
+        difference=$(picture_difference)
+        [ "$difference" = 0 ] && break
+      fi
+    fi
+    sleep 0.1
+  done
+  if [ "$difference" = 0 ]; then
+    report "$1" ok "fenêtre $outer, image identique"
+  else
+    report "$1" fail "fenêtre ${outer:-introuvable}, pixels différents : ${difference:-non mesuré}"
+  fi
+}
+
+start_app() {
+  QT_QPA_PLATFORM=xcb "$app" >"$work/app.log" 2>&1 &
+  app_pid=$!
+  pids+=("$app_pid")
+}
+
+"$cli" draw -o "$work/expected.bmp" 0 0 0
+
+# Without a window manager.
+start_display
+start_app
+check_start "sans gestionnaire de fenêtres"
+kill "$app_pid"
+
+# Under openbox.
+start_display
+start_openbox
+start_app
+check_start "openbox, au départ"
+id=$(client_window)
+
+# A drag of the bottom-right corner (the frame's last pixel) towards the bottom right.
+measure "$id"
+xdotool mousemove 573 477 mousedown 1 mousemove 620 530 mousemove 700 600 mouseup 1
+sleep 0.3
+check_after "openbox, coin inférieur droit tiré" "+248+122"
+
+# A drag of the left edge to the left.
+xdotool mousemove 248 300 mousedown 1 mousemove 200 300 mousemove 150 300 mouseup 1
+sleep 0.3
+check_after "openbox, bord gauche tiré" ""
+
+wmctrl -r Velmora -b add,maximized_vert,maximized_horz
+sleep 0.5
+check_after "openbox, agrandie (wmctrl)" ""
+state=$(xprop -id "$id" _NET_WM_STATE)
+[[ $state == *MAXIMIZED* ]] && report "openbox, agrandie : état" fail "$state"
+
+measure "$id"
+before=${outer#326x356}
+wmctrl -r Velmora -b add,fullscreen
+sleep 0.5
+check_after "openbox, plein écran (wmctrl) puis retour" "$before"
+state=$(xprop -id "$id" _NET_WM_STATE)
+[[ $state == *FULLSCREEN* ]] && report "openbox, plein écran : état" fail "$state"
+
+measure "$id"
+before=${outer#326x356}
+wmctrl -r Velmora -e 0,-1,-1,600,500
+sleep 0.3
+check_after "openbox, redimensionnée par un autre programme (wmctrl -e)" "$before"
+
+echo "e2e: $passed passed, $failed failed"
+[ "$failed" -eq 0 ] || { cat "$work/app.log" >&2; exit 1; }
