@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFileDialog>
+#include <QLayout>
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
@@ -27,11 +28,24 @@ public:
         if (event->type() == QEvent::Show) {
             auto* dialog = static_cast<QWidget*>(watched);
             const QScreen* screen = anchor_ != nullptr ? anchor_->screen() : dialog->screen();
-            if (screen != nullptr)
-                dialog->move(
-                    SaveDialog::placementOn(screen->geometry(), dialog->frameGeometry().size()));
+            if (screen != nullptr) {
+                const QRect area = screen->availableGeometry();
+                fitInto(dialog, area.size());
+                dialog->move(SaveDialog::placementOn(area, dialog->frameGeometry().size()));
+            }
         }
         return false;
+    }
+
+    // A dialog larger than the screen's free area (a large scale factor, a small screen) is shrunk
+    // to it, below its layout's minimum if need be, so that its buttons stay on the screen.
+    static void fitInto(QWidget* dialog, QSize area)
+    {
+        const QSize room = area - (dialog->frameGeometry().size() - dialog->size());
+        if (dialog->width() <= room.width() && dialog->height() <= room.height()) return;
+        if (dialog->layout() != nullptr) dialog->layout()->setSizeConstraint(QLayout::SetNoConstraint);
+        dialog->setMinimumSize(0, 0);
+        dialog->resize(dialog->size().boundedTo(room));
     }
 
 private:

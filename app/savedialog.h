@@ -14,7 +14,10 @@
 //
 // Placement: once laid out, the dialog is moved so that it is centred horizontally on the monitor
 // of the application's active window (of the owner when none is active), with one third of the
-// monitor's remaining height above it and two thirds below (each share rounded toward zero).
+// monitor's remaining height above it and two thirds below (each share rounded toward zero). The
+// monitor's area is its work area (without panels). A dialog larger than that area (a large scale
+// factor, QT_SCALE_FACTOR=2 on a small screen) is first shrunk to it, so that it stays whole on the
+// screen and its buttons within reach.
 #pragma once
 
 #include <QObject>

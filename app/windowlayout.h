@@ -77,7 +77,7 @@ struct ControlSpec {
 
 // Labels size themselves to their text: their width and height here are the designed ones, which
 // the text must fit. The credit line reads kCreditText.
-inline constexpr std::string_view kCreditText = "\xC2\xA9 2026 Velmora";
+inline constexpr std::string_view kCreditText = "\xC2\xA9 Velmora";
 
 // clang-format off
 inline constexpr std::array<ControlSpec, 11> kControls{{

@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -283,14 +284,14 @@ void TestWindow::startUpState()
 void TestWindow::controls_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<QRect>("geometry");  // width and height -1: sized to the text
+    QTest::addColumn<QRect>("geometry");  // a label's: its designed box, which its text must fit
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("fontPixels");
     QTest::addColumn<bool>("bold");
 
-    QTest::newRow("Label1") << "QLabel" << QRect(24, 16, -1, -1) << "nombre 1" << 16 << true;
-    QTest::newRow("Label2") << "QLabel" << QRect(112, 16, -1, -1) << "nombre 2" << 16 << true;
-    QTest::newRow("Label3") << "QLabel" << QRect(208, 16, -1, -1) << "nombre 3" << 16 << true;
+    QTest::newRow("Label1") << "QLabel" << QRect(24, 16, 76, 20) << "nombre 1" << 16 << true;
+    QTest::newRow("Label2") << "QLabel" << QRect(112, 16, 76, 20) << "nombre 2" << 16 << true;
+    QTest::newRow("Label3") << "QLabel" << QRect(208, 16, 76, 20) << "nombre 3" << 16 << true;
     QTest::newRow("code_decimal3") << "QLineEdit" << QRect(40, 40, 41, 21) << "0" << 11 << false;
     QTest::newRow("code_decimal2") << "QLineEdit" << QRect(128, 40, 41, 21) << "0" << 11 << false;
     QTest::newRow("code_decimal1") << "QLineEdit" << QRect(224, 40, 41, 21) << "0" << 11 << false;
@@ -298,7 +299,7 @@ void TestWindow::controls_data()
     QTest::newRow("BitBtn1") << "QPushButton" << QRect(16, 240, 121, 25) << "Dessiner Velmora" << 11 << false;
     QTest::newRow("Button1") << "QPushButton" << QRect(16, 272, 121, 25) << "Enregistrer" << 11 << false;
     QTest::newRow("Image2") << "velmora::ImageView" << QRect(160, 240, 137, 33) << "" << 11 << false;
-    QTest::newRow("Label4") << "QLabel" << QRect(184, 280, -1, -1) << "© 2026 Velmora" << 11 << false;
+    QTest::newRow("Label4") << "QLabel" << QRect(184, 280, 78, 13) << "© Velmora" << 11 << false;
 }
 
 void TestWindow::controls()
@@ -314,13 +315,24 @@ void TestWindow::controls()
     QCOMPARE(QString::fromLatin1(control->metaObject()->className()), kind);
     QVERIFY(control->isVisible() && control->isEnabled());
     QCOMPARE(control->pos(), geometry.topLeft());
-    if (geometry.width() >= 0) QCOMPARE(control->size(), geometry.size());
     QCOMPARE(control->font().pixelSize(), fontPixels);
     QCOMPARE(control->font().bold(), bold);
+    // A family with the designed font's metrics (fonts-liberation2 on Debian), so that the texts
+    // take the room they were designed with.
+    const QStringList metricCompatible{"MS Sans Serif", "Microsoft Sans Serif", "Arial",
+                                       "Liberation Sans", "Arimo"};
+    QVERIFY2(metricCompatible.contains(QFontInfo(control->font()).family()),
+             qPrintable(QFontInfo(control->font()).family()));
     if (auto* label = qobject_cast<QLabel*>(control)) {
+        // Sized to its text, which fits the box it was designed with.
         QCOMPARE(label->text(), text);
         QCOMPARE(label->size(), label->sizeHint());
-    } else if (auto* box = qobject_cast<QLineEdit*>(control)) {
+        QVERIFY2(label->width() <= geometry.width() && label->height() <= geometry.height(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(label->width()).arg(label->height())));
+    } else {
+        QCOMPARE(control->size(), geometry.size());
+    }
+    if (auto* box = qobject_cast<QLineEdit*>(control)) {
         QCOMPARE(box->text(), text);
     } else if (auto* button = qobject_cast<QPushButton*>(control)) {
         QCOMPARE(button->text(), text);
@@ -634,8 +646,13 @@ void TestWindow::dialogPlacement()
                             placed = dialog->frameGeometry();
                             dialog->reject();
                         });
-    const QRect screen = form_->screen()->geometry();
+    const QRect screen = form_->screen()->availableGeometry();
     QCOMPARE(placed.topLeft(), SaveDialog::placementOn(screen, placed.size()));
+    // Whole on the screen, whatever the scale factor (the test runs at 1 and at 2).
+    QVERIFY2(screen.contains(placed), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                                                     .arg(placed.x()).arg(placed.y())
+                                                     .arg(placed.width()).arg(placed.height())
+                                                     .arg(screen.width()).arg(screen.height())));
 }
 
 void TestWindow::formResize_data()
