@@ -8,10 +8,15 @@
 //   mainicon.ico  the icon: one 32 x 32 image, 4 bits per pixel with the 16-colour palette, fully
 //                 opaque (an all-zero mask). The top 30 rows are black in the columns of
 //                 kIconBlackColumns and white elsewhere; the bottom 2 rows are white.
-//   velmora.png   the same icon as a 32 x 32 RGB PNG, for the desktop's icon theme.
+//   icons/NxN/apps/velmora.png   the desktop's icon (hicolor theme) at N = 16, 24, 32, 48, 64,
+//                 128 and 256: the icon's column pattern on a white card with rounded corners,
+//                 transparent outside the card (8-bit grey and alpha, each pixel sampled 4 x 4
+//                 times for smooth edges). At 32 pixels the card's inside is the icon's pixels.
+//   icons/scalable/apps/velmora.svg   the same card as a scalable picture.
 //
-// Usage: velmora-makeresources FOLDER
+// Usage: velmora-makeresources FOLDER   (FOLDER and its icons/ tree must exist)
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -229,7 +234,44 @@ Bytes MakeIcon()
     return out;
 }
 
-// ---- The icon as PNG: stored (uncompressed) deflate blocks, which every reader accepts ----------
+// ---- The desktop icons ------------------------------------------------------------------------
+
+// The card, in units of the icon's 32 pixels: the whole square, corners rounded with this radius.
+constexpr double kCardRadius = 4.0;
+
+bool InCard(double x, double y)
+{
+    const double cx = x < kCardRadius ? kCardRadius : x > kIconSide - kCardRadius ? kIconSide - kCardRadius : x;
+    const double cy = y < kCardRadius ? kCardRadius : y > kIconSide - kCardRadius ? kIconSide - kCardRadius : y;
+    return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= kCardRadius * kCardRadius;
+}
+
+// Grey and alpha of each pixel of the card at side pixels, top row first.
+Bytes RenderCard(int side)
+{
+    constexpr int kSamples = 4;
+    Bytes pixels;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            int inside = 0;
+            int white = 0;
+            for (int sy = 0; sy < kSamples; ++sy) {
+                for (int sx = 0; sx < kSamples; ++sx) {
+                    const double ux = (x + (sx + 0.5) / kSamples) * kIconSide / side;
+                    const double uy = (y + (sy + 0.5) / kSamples) * kIconSide / side;
+                    if (!InCard(ux, uy)) continue;
+                    ++inside;
+                    if (!IconIsBlack(static_cast<int>(ux), static_cast<int>(uy))) ++white;
+                }
+            }
+            const int grey = inside == 0 ? 0 : (255 * white + inside / 2) / inside;
+            const int alpha = (255 * inside + kSamples * kSamples / 2) / (kSamples * kSamples);
+            pixels.push_back(static_cast<std::uint8_t>(grey));
+            pixels.push_back(static_cast<std::uint8_t>(alpha));
+        }
+    }
+    return pixels;
+}
 
 std::uint32_t Crc32(const std::uint8_t* data, std::size_t size)
 {
@@ -250,40 +292,78 @@ void PutChunk(Bytes& out, std::string_view type, const Bytes& data)
     Put32BigEndian(out, Crc32(typed.data(), typed.size()));
 }
 
-Bytes MakeIconPng()
+// A zlib stream of stored (uncompressed) deflate blocks, which every reader accepts.
+Bytes StoredZlib(const Bytes& raw)
 {
-    Bytes raw;  // each row: filter type 0, then red green blue
-    for (int y = 0; y < kIconSide; ++y) {
-        raw.push_back(0);
-        for (int x = 0; x < kIconSide; ++x) {
-            const std::uint8_t value = IconIsBlack(x, y) ? 0 : 255;
-            raw.insert(raw.end(), {value, value, value});
-        }
-    }
     Bytes zlib{0x78, 0x01};
-    zlib.push_back(1);  // the last and only block, stored
-    const auto length = static_cast<unsigned>(raw.size());  // below 65536
-    Put16(zlib, length);
-    Put16(zlib, ~length & 0xFFFFu);
-    zlib.insert(zlib.end(), raw.begin(), raw.end());
+    constexpr std::size_t kBlock = 65535;
+    std::size_t at = 0;
+    do {
+        const std::size_t length = raw.size() - at < kBlock ? raw.size() - at : kBlock;
+        zlib.push_back(at + length == raw.size() ? 1 : 0);  // last block or not, stored
+        Put16(zlib, static_cast<unsigned>(length));
+        Put16(zlib, ~static_cast<unsigned>(length) & 0xFFFFu);
+        zlib.insert(zlib.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
+                    raw.begin() + static_cast<std::ptrdiff_t>(at + length));
+        at += length;
+    } while (at < raw.size());
     std::uint32_t a = 1, b = 0;
     for (std::uint8_t byte : raw) {
         a = (a + byte) % 65521u;
         b = (b + a) % 65521u;
     }
     Put32BigEndian(zlib, b << 16 | a);
+    return zlib;
+}
 
+// An 8-bit grey-and-alpha PNG of side x side pixels.
+Bytes MakeIconPng(int side)
+{
+    const Bytes pixels = RenderCard(side);
+    const auto row = static_cast<std::size_t>(side) * 2;
+    Bytes raw;  // each row: filter type 0, then grey and alpha of each pixel
+    for (int y = 0; y < side; ++y) {
+        raw.push_back(0);
+        const auto first = pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row);
+        raw.insert(raw.end(), first, first + static_cast<std::ptrdiff_t>(row));
+    }
     Bytes header;
-    Put32BigEndian(header, kIconSide);
-    Put32BigEndian(header, kIconSide);
-    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, no filter, no interlace
+    Put32BigEndian(header, static_cast<std::uint32_t>(side));
+    Put32BigEndian(header, static_cast<std::uint32_t>(side));
+    header.insert(header.end(), {8, 4, 0, 0, 0});  // 8 bits, grey + alpha, deflate, no interlace
 
     Bytes out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     PutChunk(out, "IHDR", header);
-    PutChunk(out, "IDAT", zlib);
+    PutChunk(out, "IDAT", StoredZlib(raw));
     PutChunk(out, "IEND", {});
     return out;
 }
+
+// The card as SVG, in the icon's 32-unit square.
+Bytes MakeIconSvg()
+{
+    std::string svg =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" viewBox=\"0 0 32 32\">\n"
+        "  <rect width=\"32\" height=\"32\" rx=\"4\" ry=\"4\" fill=\"#ffffff\"/>\n"
+        "  <clipPath id=\"card\"><rect width=\"32\" height=\"32\" rx=\"4\" ry=\"4\"/></clipPath>\n"
+        "  <g fill=\"#000000\" clip-path=\"url(#card)\">\n";
+    for (std::size_t i = 0; i < kIconBlackColumns.size();) {
+        // Neighbouring black columns make one bar.
+        std::size_t last = i;
+        while (last + 1 < kIconBlackColumns.size() &&
+               kIconBlackColumns[last + 1] == kIconBlackColumns[last] + 1)
+            ++last;
+        svg += "    <rect x=\"" + std::to_string(kIconBlackColumns[i]) + "\" width=\"" +
+               std::to_string(kIconBlackColumns[last] - kIconBlackColumns[i] + 1) +
+               "\" height=\"" + std::to_string(kIconStripedRows) + "\"/>\n";
+        i = last + 1;
+    }
+    svg += "  </g>\n</svg>\n";
+    return Bytes(svg.begin(), svg.end());
+}
+
+constexpr std::array<int, 7> kDesktopIconSizes{16, 24, 32, 48, 64, 128, 256};
 
 bool WriteFile(const std::string& path, const Bytes& bytes)
 {
@@ -307,8 +387,12 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string folder = argv[1];
-    const bool written = WriteFile(folder + "/live.bmp", MakeLogo()) &&
-                         WriteFile(folder + "/mainicon.ico", MakeIcon()) &&
-                         WriteFile(folder + "/velmora.png", MakeIconPng());
+    bool written = WriteFile(folder + "/live.bmp", MakeLogo()) &&
+                   WriteFile(folder + "/mainicon.ico", MakeIcon()) &&
+                   WriteFile(folder + "/icons/scalable/apps/velmora.svg", MakeIconSvg());
+    for (int side : kDesktopIconSizes) {
+        const std::string size = std::to_string(side) + "x" + std::to_string(side);
+        written = written && WriteFile(folder + "/icons/" + size + "/apps/velmora.png", MakeIconPng(side));
+    }
     return written ? 0 : 1;
 }

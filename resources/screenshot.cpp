@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+// Takes a picture of the main window showing the barcode of 1, 2 and 3, as the program shows it:
+// the screenshot of the desktop's software centre (AppStream). Runs at build time, without a
+// display (Qt's offscreen platform).
+// Usage: velmora-screenshot FILE.png
+#include <QLineEdit>
+#include <QImage>
+#include <cstdio>
+
+#include "app/mainwindow.h"
+#include "app/velmoraapplication.h"
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fputs("Utilisation : velmora-screenshot FICHIER.png\n", stderr);
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    velmora::VelmoraApplication application(argc, argv);
+    const std::unique_ptr<velmora::MainWindow> window = velmora::createMainWindow();
+    window->show();
+    const std::pair<const char*, const char*> texts[] = {
+        {"code_decimal3", "1"}, {"code_decimal2", "2"}, {"code_decimal1", "3"}};
+    for (const auto& [box, text] : texts)
+        window->findChild<QLineEdit*>(QString::fromLatin1(box))->setText(QString::fromLatin1(text));
+    window->drawBarcode();
+    if (!window->grab().toImage().save(QString::fromLocal8Bit(argv[1]), "PNG")) {
+        std::fprintf(stderr, "velmora-screenshot: impossible d'écrire %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
