@@ -69,12 +69,12 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Velmora contributors")
 set(CPACK_PACKAGE_CONTACT "Velmora contributors <maintainers@velmora.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "draws the Velmora barcode of three numbers as a BMP picture")
+# The extended description; CPack puts the summary above it as the synopsis.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "draws the Velmora barcode of three numbers as a BMP picture\n"
-  "Velmora turns three whole numbers into a barcode of its own kind: 25 narrow or\n"
-  "wide bars in a 280 x 140 black-on-white picture, saved as a 24-bit BMP file.\n"
-  "The window (velmora, in French) shows the picture exactly as it is saved; the\n"
-  "command velmora-cli draws, saves and reads back the same pictures for scripts.")
+  "Velmora turns three whole numbers into a barcode of its own kind: 25 narrow or\n\
+wide bars in a 280 x 140 black-on-white picture, saved as a 24-bit BMP file.\n\
+The window (velmora, in French) shows the picture exactly as it is saved; the\n\
+command velmora-cli draws, saves and reads back the same pictures for scripts.")
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://velmora.org/")

@@ -3,8 +3,9 @@
 // the screenshot of the desktop's software centre (AppStream). Runs at build time, without a
 // display (Qt's offscreen platform).
 // Usage: velmora-screenshot FILE.png
-#include <QLineEdit>
+#include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <cstdio>
 
 #include "app/mainwindow.h"
@@ -25,6 +26,8 @@ int main(int argc, char** argv)
     for (const auto& [box, text] : texts)
         window->findChild<QLineEdit*>(QString::fromLatin1(box))->setText(QString::fromLatin1(text));
     window->drawBarcode();
+    // The window's size and layout settle through events, as they do on screen.
+    for (int round = 0; round < 3; ++round) QApplication::processEvents();
     if (!window->grab().toImage().save(QString::fromLocal8Bit(argv[1]), "PNG")) {
         std::fprintf(stderr, "velmora-screenshot: impossible d'écrire %s\n", argv[1]);
         return 1;
