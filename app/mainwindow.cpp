@@ -12,7 +12,6 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QShortcut>
-#include <QShowEvent>
 #include <QVBoxLayout>
 #include <array>
 #include <cstdint>
