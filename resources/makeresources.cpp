@@ -14,11 +14,12 @@
 //                 times for smooth edges). At 32 pixels the card's inside is the icon's pixels.
 //   icons/scalable/apps/velmora.svg   the same card as a scalable picture.
 //
-// Usage: velmora-makeresources FOLDER   (FOLDER and its icons/ tree must exist)
+// Usage: velmora-makeresources FOLDER   (folders that are missing are made)
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -367,6 +368,8 @@ constexpr std::array<int, 7> kDesktopIconSizes{16, 24, 32, 48, 64, 128, 256};
 
 bool WriteFile(const std::string& path, const Bytes& bytes)
 {
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
