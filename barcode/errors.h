@@ -12,16 +12,30 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "barcode/messages.h"
 
 namespace velmora {
 
+// Besides its message, a failure may name the outside text its message quotes (a box text, a file
+// name), so that a terminal can show that text shortened, and why a file could not be used.
 class Exception : public std::runtime_error {
 public:
-    explicit Exception(const std::string& message) : std::runtime_error(message), message_(message) {}
+    explicit Exception(const std::string& message, std::string subject = {},
+                       msg::FileProblem problem = msg::FileProblem::kNone)
+        : std::runtime_error(message), message_(message), subject_(std::move(subject)),
+          problem_(problem)
+    {
+    }
     const std::string& Message() const noexcept { return message_; }
+    const std::string& Subject() const noexcept { return subject_; }
+    msg::FileProblem Problem() const noexcept { return problem_; }
 
 private:
     std::string message_;
+    std::string subject_;
+    msg::FileProblem problem_;
 };
 
 // A box text that is no whole number: "'<text>' n'est pas une valeur entière correcte".

@@ -87,7 +87,7 @@ std::int32_t ParseBoxNumber(std::string_view text)
 {
     if (const auto number = TryParseBoxNumber(text))
         return *number;
-    throw EConvertError("'" + std::string(text) + "' n'est pas une valeur entière correcte");
+    throw EConvertError(msg::NotAnInteger(text), std::string(text));
 }
 
 BarGroup CodeGroup(std::int32_t number) noexcept

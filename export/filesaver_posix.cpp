@@ -12,13 +12,23 @@
 
 #include "export/bmpencoder.h"
 #include "export/saveerrors.h"
+#include "export/systemerror.h"
 
 namespace velmora {
 namespace {
 
-using detail::ThrowCreateError;
 using detail::ThrowExists;
-using detail::ThrowWriteError;
+
+// The error code says why; by default the one the failed call left.
+[[noreturn]] void ThrowCreateError(const std::string& name, int error = errno)
+{
+    detail::ThrowCreateError(name, ProblemOfErrno(error));
+}
+
+[[noreturn]] void ThrowWriteError(int error = errno)
+{
+    detail::ThrowWriteError(ProblemOfErrno(error));
+}
 
 class FileDescriptor {
 public:
@@ -83,7 +93,7 @@ std::string ResolveLinks(const std::string& name)
         target.resize(static_cast<std::size_t>(length));
         path = target.front() == '/' ? target : DirectoryOf(path) + "/" + target;
     }
-    ThrowCreateError(name);  // a loop of links
+    ThrowCreateError(name, ELOOP);  // a loop of links
 }
 
 // A device, pipe or socket: written where it stands.
@@ -166,7 +176,7 @@ void SaveBytes(const std::string& name, std::span<const std::uint8_t> bytes,
                const SaveOptions& options)
 {
     if (name.empty())
-        ThrowCreateError(name);
+        ThrowCreateError(name, ENOENT);
     const std::string target = ResolveLinks(name);
 
     struct stat existing {};
@@ -175,7 +185,7 @@ void SaveBytes(const std::string& name, std::span<const std::uint8_t> bytes,
         ThrowCreateError(name);
     if (exists) {
         if (S_ISDIR(existing.st_mode))
-            ThrowCreateError(name);
+            ThrowCreateError(name, EISDIR);
         if (!options.replace_existing)
             ThrowExists(name);
         if (!S_ISREG(existing.st_mode)) {
@@ -218,6 +228,8 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) noexcept
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR)
             continue;
+        if (written == 0)
+            errno = ENOSPC;  // nothing stored: as good as no room
         if (written <= 0)
             return false;
         bytes = bytes.subspan(static_cast<std::size_t>(written));

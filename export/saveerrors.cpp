@@ -5,19 +5,19 @@
 
 namespace velmora::detail {
 
-void ThrowCreateError(const std::string& name)
+void ThrowCreateError(const std::string& name, msg::FileProblem problem)
 {
-    throw EFCreateError("Impossible de créer le fichier " + name);
+    throw EFCreateError(msg::CannotCreateFile(name), name, problem);
 }
 
-void ThrowWriteError()
+void ThrowWriteError(msg::FileProblem problem)
 {
-    throw EWriteError("Erreur d'écriture dans le flux");
+    throw EWriteError(std::string(msg::kWriteError), {}, problem);
 }
 
 void ThrowExists(const std::string& name)
 {
-    throw EFileExists("Le fichier " + name + " existe déjà");
+    throw EFileExists(msg::FileExists(name), name);
 }
 
 }  // namespace velmora::detail
