@@ -1,23 +1,31 @@
 #include "cli/batch.h"
 
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#ifndef _WIN32
+#include <sys/statvfs.h>
+#endif
+
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <limits>
-#include <map>
 #include <new>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "barcode/drawing.h"
 #include "barcode/errors.h"
+#include "barcode/messages.h"
 #include "barcode/numberentry.h"
 #include "cli/csvreader.h"
-#include "cli/fileinput.h"
+#include "cli/interruption.h"
 #include "cli/json.h"
+#include "cli/linereader.h"
 #include "cli/orderedrun.h"
 #include "cli/output.h"
 #include "cli/outputfolder.h"
@@ -25,102 +33,99 @@
 #include "cli/progressline.h"
 #include "export/bmpencoder.h"
 #include "export/filesaver.h"
+#include "export/systemerror.h"
 
 namespace velmora::cli {
 namespace {
 
 constexpr unsigned kMaxJobs = 1024;
+constexpr std::size_t kMaxLine = 1 << 20;
+constexpr std::size_t kMaxWindow = 256;
+
+constexpr std::array kBatchOptions{
+    OptionSpec{'d', "dir", "DOSSIER", msg::kExpectsFolderName,
+               "dossier des images (créé s'il manque ; par défaut .)"},
+    OptionSpec{'j', "jobs", "N", "un nombre de 1 à 1024",
+               "nombre de fils d'exécution (par défaut un par processeur)"},
+    OptionSpec{'\0', "force", "", "", "remplace les fichiers existants"},
+    OptionSpec{'n', "no-clobber", "", "",
+               "passe les lignes dont le fichier existe déjà, sans erreur"},
+    OptionSpec{'\0', "dry-run", "", "", "vérifie et liste les fichiers sans rien écrire"},
+    OptionSpec{'\0', "json", "", "", "un objet JSON par ligne sur la sortie standard"},
+};
+
+}  // namespace
+
+const CommandSpec kBatchCommand{
+    "batch", "[-d DOSSIER] [-j N] [--force | -n] [--dry-run] [--json] [FICHIER | -]",
+    "Écrit une image par ligne d'un fichier CSV (l'entrée standard pour « - » ou sans\n"
+    "fichier) : GAUCHE, MILIEU, DROITE et un NOM facultatif, séparés par des tabulations,\n"
+    "des « ; » ou des « , ». Sans NOM, l'image s'appelle G_M_D.bmp d'après les trois\n"
+    "nombres. Un fichier existant n'est jamais remplacé sans --force. Les erreurs citent\n"
+    "leur ligne ; les autres lignes sont quand même écrites. Une ligne de plus de 1 Mio\n"
+    "est une erreur. Interrompu (Ctrl+C), batch finit les images en cours, n'en laisse\n"
+    "aucune à moitié écrite et dit combien sont écrites : le relancer avec -n termine le\n"
+    "travail.\n",
+    kBatchOptions, false};
+
+namespace {
 
 struct BatchOptions {
     std::string folder;
     std::string input = "-";
     unsigned jobs = 0;  // 0: one per processor
     bool force = false;
+    bool no_clobber = false;
     bool dry_run = false;
     bool json = false;
-    bool help = false;
 };
 
 // One line of input on its way to a file.
 struct BatchLine {
-    int line = 0;
+    long long line = 0;
     std::vector<std::string> texts;
     std::optional<std::array<std::int32_t, 3>> numbers;
     BarPattern pattern{};
-    std::string path;   // the file to write, as shown
-    std::string error;  // empty while the line is fine
+    std::string path;               // the file to write, as shown
+    std::optional<Failure> error;   // set when the line failed
     bool in_subfolder = false;
+    bool skipped = false;           // -n and the file is there already
+    bool retry_alone = false;       // no space left while other lines were being written
+    bool write_alone = false;       // the disk is nearly full: written in line order, alone
 };
 
-int UsageError(const std::string& problem)
+unsigned DefaultJobs()
 {
-    WriteTextTo(STDERR_FILENO, "velmora-cli batch : " + problem + "\n\n");
-    PrintUsage(STDERR_FILENO);
-    return kExitUsage;
+    return std::min(ProcessorCount(), kMaxJobs);
 }
 
-std::optional<unsigned> ParseJobs(std::string_view text)
+BatchOptions ReadOptions(const ParsedArgs& args)
 {
-    if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != text.npos)
-        return std::nullopt;
-    const auto jobs = static_cast<unsigned>(std::stoul(std::string(text)));
-    if (jobs < 1 || jobs > kMaxJobs)
-        return std::nullopt;
-    return jobs;
-}
-
-// Returns kExitOk, or the exit status of a usage error already reported.
-int ParseBatchArgs(Args args, BatchOptions& options)
-{
-    std::vector<std::string_view> files;
-    bool only_files = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        const auto value = [&](std::string_view option, std::string_view& out) {
-            if (arg.size() > option.size() && arg.starts_with(option)) {
-                out = arg.substr(arg.starts_with("--") ? option.size() + 1 : option.size());
-                return true;
-            }
-            if (i + 1 == args.size())
-                return false;
-            out = args[++i];
-            return true;
-        };
-        std::string_view text;
-        if (only_files || arg == "-" || !arg.starts_with("-")) {
-            files.push_back(arg);
-        } else if (arg == "--") {
-            only_files = true;
-        } else if (arg == "-h" || arg == "--help") {
-            options.help = true;
-        } else if (arg == "--force") {
-            options.force = true;
-        } else if (arg == "--dry-run") {
-            options.dry_run = true;
-        } else if (arg == "--json") {
-            options.json = true;
-        } else if (arg.starts_with("-d") || arg == "--dir" || arg.starts_with("--dir=")) {
-            if (!value(arg.starts_with("--") ? "--dir" : "-d", text) || text.empty())
-                return UsageError("l'option -d attend un nom de dossier");
-            options.folder = text;
-        } else if (arg.starts_with("-j") || arg == "--jobs" || arg.starts_with("--jobs=")) {
-            const std::string expected =
-                "l'option -j attend un nombre de 1 à " + std::to_string(kMaxJobs);
-            if (!value(arg.starts_with("--") ? "--jobs" : "-j", text))
-                return UsageError(expected);
-            const auto jobs = ParseJobs(text);
-            if (!jobs)
-                return UsageError(expected + " (reçu : « " + std::string(text) + " »)");
-            options.jobs = *jobs;
-        } else {
-            return UsageError("option inconnue : " + std::string(arg));
-        }
+    BatchOptions options;
+    if (const std::string* folder = args.Value("dir"))
+        options.folder = *folder;
+    if (const std::string* jobs = args.Value("jobs")) {
+        const std::string expected = msg::ExpectsJobs(kMaxJobs);
+        const bool digits = !jobs->empty() && jobs->size() <= 4 &&
+                            jobs->find_first_not_of("0123456789") == std::string::npos;
+        const unsigned long value = digits ? std::stoul(*jobs) : 0;
+        if (value < 1 || value > kMaxJobs)
+            throw UsageError(msg::OptionValueWrong(args.Spelling("jobs"), expected, *jobs));
+        options.jobs = static_cast<unsigned>(value);
     }
-    if (files.size() > 1)
-        return UsageError("un seul fichier d'entrée à la fois");
-    if (!files.empty())
-        options.input = files.front();
-    return kExitOk;
+    options.force = args.Has("force");
+    options.no_clobber = args.Has("no-clobber");
+    if (options.force && options.no_clobber)
+        throw UsageError(msg::OptionsExclusive("--force", "--no-clobber"));
+    options.dry_run = args.Has("dry-run");
+    options.json = args.Has("json");
+    if (args.operands.size() > 1)
+        throw UsageError(std::string(msg::kOneInputOnly));
+    if (!args.operands.empty())
+        options.input = args.operands.front();
+    if (options.jobs == 0)
+        options.jobs = options.dry_run ? 1 : DefaultJobs();
+    return options;
 }
 
 std::string DefaultName(const std::array<std::int32_t, 3>& numbers)
@@ -129,90 +134,14 @@ std::string DefaultName(const std::array<std::int32_t, 3>& numbers)
            std::to_string(numbers[2]) + ".bmp";
 }
 
-// Reads the texts as the window reads its boxes: the first rejected text, right box first, gives
-// the line's message.
-void ReadNumbers(BatchLine& line)
+Failure Plain(std::string message)
 {
-    try {
-        line.numbers = ParseBoxNumbers(line.texts[0], line.texts[1], line.texts[2]);
-        line.pattern = CodeNumbers((*line.numbers)[0], (*line.numbers)[1], (*line.numbers)[2]);
-    } catch (const EConvertError& error) {
-        line.error = error.Message();
-    }
+    return Failure{std::move(message), {}, msg::FileProblem::kNone};
 }
 
-// Checks every line in order: fields, numbers, names, and files claimed by an earlier line.
-std::vector<BatchLine> PlanLines(const CsvTable& table, OutputFolder& folder)
+bool IsSpaceProblem(msg::FileProblem problem)
 {
-    std::vector<BatchLine> lines;
-    lines.reserve(table.records.size());
-    std::map<std::string, int> claimed;  // resolved path -> line that writes it
-    for (const CsvRecord& record : table.records) {
-        BatchLine& line = lines.emplace_back();
-        line.line = record.line;
-        line.texts = record.fields;
-        line.error = record.error;
-        if (!line.error.empty())
-            continue;
-        if (record.fields.size() < 3 || record.fields.size() > 4) {
-            line.error = "3 ou 4 champs attendus (GAUCHE, MILIEU, DROITE et NOM facultatif), " +
-                         std::to_string(record.fields.size()) + " trouvé" +
-                         (record.fields.size() > 1 ? "s" : "");
-            continue;
-        }
-        line.texts.resize(3);
-        ReadNumbers(line);
-        if (!line.error.empty())
-            continue;
-        const bool named = record.fields.size() == 4 && !record.fields[3].empty();
-        const std::string name =
-            named ? WithBmpExtension(record.fields[3]) : DefaultName(*line.numbers);
-        OutputFolder::Placement placement;
-        line.error = folder.Place(name, placement);
-        if (!line.error.empty())
-            continue;
-        line.path = placement.path;
-        line.in_subfolder = placement.in_subfolder;
-        const auto [earlier, fresh] = claimed.try_emplace(placement.key, line.line);
-        if (!fresh)
-            line.error = "Le fichier " + line.path + " est déjà celui de la ligne " +
-                         std::to_string(earlier->second);
-    }
-    return lines;
-}
-
-// What a dry run can tell without writing: whether the file is already there.
-void CheckExisting(BatchLine& line, bool force)
-{
-    if (!line.error.empty())
-        return;
-    const PathKind kind = KindOf(line.path);
-    if (!kind.exists)
-        return;
-    if (kind.folder)
-        line.error = "Impossible de créer le fichier " + line.path;
-    else if (!force)
-        line.error = "Le fichier " + line.path + " existe déjà";
-}
-
-void WriteLine(BatchLine& line, bool force) noexcept
-{
-    if (!line.error.empty())
-        return;
-    try {
-        if (line.in_subfolder) {
-            std::error_code ignored;  // a missing folder then fails the save with its own message
-            std::filesystem::create_directories(PathFromUtf8(line.path).parent_path(), ignored);
-        }
-        const std::vector<std::uint8_t> bytes = EncodeBmp(DrawPicture(line.pattern));
-        SaveBytes(line.path, bytes, SaveOptions{.replace_existing = force, .flush = false});
-    } catch (const Exception& error) {
-        line.error = error.Message();
-    } catch (const std::bad_alloc&) {
-        line.error = "Mémoire insuffisante";
-    } catch (const std::exception&) {
-        line.error = "Impossible de créer le fichier " + line.path;
-    }
+    return problem == msg::FileProblem::kDiskFull || problem == msg::FileProblem::kQuota;
 }
 
 std::string JsonLine(const BatchLine& line)
@@ -230,106 +159,317 @@ std::string JsonLine(const BatchLine& line)
         json += ",\"numbers\":";
         json += JsonNumbers(*line.numbers);
     }
-    json += line.error.empty() ? ",\"file\":" : ",\"error\":";
-    json += JsonString(line.error.empty() ? line.path : DisplayText(line.error));
+    json += line.error ? ",\"error\":" : ",\"file\":";
+    json += JsonString(line.error ? line.error->Text() : line.path);
+    if (line.skipped)
+        json += ",\"skipped\":true";
     json += "}\n";
     return json;
 }
 
-std::string Plural(std::size_t count, const std::string& singular, const std::string& plural)
-{
-    return std::to_string(count) + " " + (count > 1 ? plural : singular);
-}
-
-std::string Summary(std::size_t good, std::size_t failed, bool dry_run)
-{
-    const std::string images = dry_run ? Plural(good, "image à écrire", "images à écrire")
-                                       : Plural(good, "image écrite", "images écrites");
-    return images + ", " + Plural(failed, "ligne en erreur", "lignes en erreur") + "\n";
-}
-
-unsigned DefaultJobs()
-{
-    return std::min(ProcessorCount(), kMaxJobs);
-}
-
-int Execute(const BatchOptions& options, const CsvTable& table)
-{
-    OutputFolder folder(options.folder);
-    std::string error;
-    if (!options.dry_run && !folder.Create(error)) {
-        PrintError(error);
-        return kExitFailed;
+class BatchRun {
+public:
+    BatchRun(const BatchOptions& options, OutputFolder& folder, unsigned long long input_size)
+        : options_(options), folder_(folder), input_size_(input_size),
+          progress_(!options.dry_run),
+          lines_(options.jobs <= 1 ? 1 : std::min<std::size_t>(2 * std::size_t{options.jobs}, kMaxWindow)),
+          run_(options.jobs, lines_.size(), [this](std::size_t slot) { Work(lines_[slot]); },
+               [this](std::size_t slot) { Ready(lines_[slot]); }, [this] { Tick(); })
+    {
     }
-    folder.Resolve();
-    std::vector<BatchLine> lines = PlanLines(table, folder);
 
-    ProgressLine progress(options.dry_run ? 0 : lines.size());
-    std::size_t good = 0;
-    const auto work = [&](std::size_t i) {
-        if (options.dry_run)
-            CheckExisting(lines[i], options.force);
+    // Reads the input to its end (or until stopped) and hands every line to the workers.
+    void Feed(LineReader& reader)
+    {
+        CsvLineReader csv;
+        std::string text;
+        long long number = 0;
+        while (!Stopping()) {
+            const LineReader::Result result = reader.Next(text);
+            if (result == LineReader::Result::kEnd || Stopping())
+                break;
+            ++number;
+            std::optional<CsvRecord> record;
+            if (result == LineReader::Result::kTooLong)
+                record = CsvRecord{number, {}, 0, std::string(msg::kLineTooLong)};
+            else
+                record = csv.Read(text, number);
+            if (!record)
+                continue;
+            BatchLine& line = lines_[run_.FreeSlot()];
+            if (Stopping())
+                break;
+            Plan(std::move(*record), line);
+            bytes_read_ = reader.BytesRead();
+            run_.Submit();
+        }
+        if (Stopping())
+            run_.Stop();
+        run_.Finish();
+    }
+
+    // Flushes, says how the run went, and gives the exit status.
+    int End(int read_error, const std::string& input)
+    {
+        int status = failed_ == 0 ? kExitOk : kExitFailed;
+        if (!options_.dry_run && written_ > 0) {
+            progress_.Show(msg::kFlushing);
+            const bool flushed = FlushFileSystemOf(folder_.Shown());
+            progress_.Clear();
+            if (!flushed) {
+                PrintError(msg::NotFlushed());
+                status = kExitFailed;
+            }
+        }
+        progress_.Clear();
+        if (const int signal_number = InterruptingSignal(); signal_number != 0) {
+            PrintNote(msg::InterruptedSummary(written_));
+            return EndBySignal(signal_number);
+        }
+        if (read_error != 0) {
+            PrintError(Failure{msg::CannotReadInput(input), input,
+                               ProblemOfErrno(read_error, true)});
+            status = kExitUsage;
+        }
+        PrintNote(msg::Summary(written_, skipped_, failed_, options_.dry_run));
+        return output_failed_ ? kExitFailed : status;
+    }
+
+    bool Stopping() const { return output_failed_ || InterruptingSignal() != 0; }
+
+private:
+    // Fields, numbers, name, and the file claimed by an earlier line: on the calling thread, in
+    // line order.
+    void Plan(CsvRecord record, BatchLine& line)
+    {
+        line = BatchLine{};
+        line.line = record.line;
+        line.texts = std::move(record.fields);
+        if (!record.error.empty()) {
+            line.error = Plain(std::move(record.error));
+            return;
+        }
+        if (record.field_count < 3 || record.field_count > 4) {
+            line.error = Plain(msg::FieldCount(record.field_count));
+            return;
+        }
+        const bool named = line.texts.size() == 4 && !line.texts[3].empty();
+        const std::string name = named ? WithBmpExtension(line.texts[3]) : std::string();
+        line.texts.resize(3);
+        try {
+            line.numbers = ParseBoxNumbers(line.texts[0], line.texts[1], line.texts[2]);
+        } catch (const EConvertError& error) {
+            line.error = Failure::From(error);
+            return;
+        }
+        line.pattern = CodeNumbers((*line.numbers)[0], (*line.numbers)[1], (*line.numbers)[2]);
+        OutputFolder::Placement placement;
+        line.error = folder_.Place(named ? name : DefaultName(*line.numbers), placement);
+        if (line.error)
+            return;
+        line.path = placement.path;
+        line.in_subfolder = placement.in_subfolder;
+        const auto [earlier, fresh] = claimed_.try_emplace(std::move(placement.key), line.line);
+        if (!fresh)
+            line.error = Failure{msg::SameFileAsLine(line.path, earlier->second), line.path,
+                                 msg::FileProblem::kNone};
+    }
+
+    void Work(BatchLine& line) noexcept
+    {
+        if (line.error)
+            return;
+        if (options_.dry_run)
+            CheckExisting(line);
         else
-            WriteLine(lines[i], options.force);
-    };
-    const auto ready = [&](std::size_t i) {
-        const BatchLine& line = lines[i];
-        if (!line.error.empty()) {
-            progress.Clear();
-            PrintError("ligne " + std::to_string(line.line) + " : " + line.error);
-        } else {
-            ++good;
-        }
-        if (options.json)
-            WriteTextTo(STDOUT_FILENO, JsonLine(line));
-        else if (options.dry_run && line.error.empty())
-            WriteTextTo(STDOUT_FILENO, line.path + "\n");
-    };
-    const auto tick = [&](std::size_t finished) {
-        if (!options.dry_run)
-            progress.Update(finished);
-    };
-    RunInOrder(lines.size(), options.dry_run ? 1 : (options.jobs ? options.jobs : DefaultJobs()),
-               work, ready, tick);
+            Write(line, options_.jobs > 1 && !run_.Sequential());
+    }
 
-    const std::size_t failed = lines.size() - good;
-    int status = failed == 0 ? kExitOk : kExitFailed;
-    if (!options.dry_run && good > 0) {
-        progress.Show("mise en sûreté sur le disque…");
-        const bool flushed = FlushFileSystemOf(folder.Shown());
-        progress.Clear();
-        if (!flushed) {
-            PrintError("Erreur d'écriture dans le flux : les images n'ont pas pu être mises en "
-                       "sûreté sur le disque");
-            status = kExitFailed;
+    // What a dry run can tell without writing: whether the file is already there.
+    void CheckExisting(BatchLine& line) const
+    {
+        const PathKind kind = KindOf(line.path);
+        if (!kind.exists)
+            return;
+        if (kind.folder)
+            line.error = Failure{msg::CannotCreateFile(line.path), line.path,
+                                 msg::FileProblem::kIsFolder};
+        else if (options_.no_clobber)
+            line.skipped = true;
+        else if (!options_.force)
+            line.error = Failure{msg::FileExists(line.path), line.path, msg::FileProblem::kNone};
+    }
+
+    void Write(BatchLine& line, bool others_in_flight) noexcept
+    {
+        try {
+            if (line.in_subfolder) {
+                std::error_code ignored;  // a missing folder fails the save with its own message
+                std::filesystem::create_directories(PathFromUtf8(line.path).parent_path(), ignored);
+            }
+            const std::vector<std::uint8_t> bytes = EncodeBmp(DrawPicture(line.pattern));
+            if (others_in_flight && NearlyFull(bytes.size())) {
+                line.write_alone = true;
+                run_.GoSequential();
+                return;
+            }
+            SaveBytes(line.path, bytes,
+                      SaveOptions{.replace_existing = options_.force, .flush = false});
+        } catch (const EFileExists& error) {
+            if (options_.no_clobber)
+                line.skipped = true;
+            else
+                line.error = Failure::From(error);
+        } catch (const Exception& error) {
+            line.error = Failure::From(error);
+            if (others_in_flight && IsSpaceProblem(error.Problem())) {
+                line.retry_alone = true;
+                run_.GoSequential();
+            }
+        } catch (const std::bad_alloc&) {
+            line.error = Plain(std::string(msg::kOutOfMemory));
+        } catch (const std::exception&) {
+            line.error = Failure{msg::CannotCreateFile(line.path), line.path,
+                                 msg::FileProblem::kOther};
         }
     }
-    progress.Clear();
-    WriteTextTo(STDERR_FILENO, Summary(good, failed, options.dry_run));
-    return status;
+
+    // Whether the folder's file system has less room than every worker's file twice over, so that
+    // a line written out of order could take the room of an earlier one.
+    bool NearlyFull(std::size_t file_size) const
+    {
+#ifndef _WIN32
+        struct statvfs info {};
+        if (::statvfs(folder_.Shown().c_str(), &info) != 0)
+            return false;
+        const auto room = static_cast<unsigned long long>(info.f_bavail) * info.f_frsize;
+        return room < 2ULL * (options_.jobs + 1ULL) * file_size;
+#else
+        return false;
+#endif
+    }
+
+    void Ready(BatchLine& line)
+    {
+        if (line.retry_alone || line.write_alone) {
+            // Nothing else is written from now on; once the lines in progress are done, this one
+            // has the disk to itself, as with one worker.
+            run_.WaitIdle();
+            line.error.reset();
+            line.retry_alone = line.write_alone = false;
+            Write(line, false);
+        }
+        if (line.error) {
+            progress_.Clear();
+            PrintError(Failure{msg::LineError(line.line, line.error->message), line.error->subject,
+                               line.error->problem});
+            ++failed_;
+        } else if (line.skipped) {
+            ++skipped_;
+        } else {
+            ++written_;
+        }
+        if (output_failed_)
+            return;
+        try {
+            if (options_.json)
+                WriteOut(JsonLine(line));
+            else if (options_.dry_run && !line.error && !line.skipped)
+                WriteOut(line.path + "\n");
+        } catch (const Exception& error) {
+            if (InterruptingSignal() == SIGPIPE)
+                return;  // a closed pipe while SIGPIPE is caught: an interruption, said at the end
+            output_failed_ = true;
+            progress_.Clear();
+            PrintError(Failure::From(error));
+            run_.Stop();
+        }
+    }
+
+    void Tick()
+    {
+        if (Stopping())
+            run_.Stop();
+        if (options_.dry_run)
+            return;
+        const double fraction = input_size_ > 0 ? static_cast<double>(bytes_read_) /
+                                                      static_cast<double>(input_size_)
+                                                : -1.0;
+        progress_.Update(written_ + skipped_ + failed_, std::min(fraction, 1.0));
+    }
+
+    const BatchOptions& options_;
+    OutputFolder& folder_;
+    unsigned long long input_size_;
+    unsigned long long bytes_read_ = 0;
+    ProgressLine progress_;
+    std::vector<BatchLine> lines_;
+    OrderedRun run_;
+    std::unordered_map<std::string, long long> claimed_;  // resolved name -> line that writes it
+    std::size_t written_ = 0;
+    std::size_t skipped_ = 0;
+    std::size_t failed_ = 0;
+    bool output_failed_ = false;
+};
+
+// The input's file descriptor (standard input for "-") and its size when it is a regular file;
+// -1 with the reason when it cannot be opened.
+int OpenInput(const std::string& input, unsigned long long& size, msg::FileProblem& problem)
+{
+    int fd = STDIN_FILENO;
+    if (input != "-") {
+        fd = OpenForReading(input);
+        if (fd < 0) {
+            problem = ProblemOfErrno(errno, true);
+            return -1;
+        }
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        problem = msg::FileProblem::kIsFolderToRead;
+        if (fd != STDIN_FILENO)
+            ::close(fd);
+        return -1;
+    }
+    size = S_ISREG(info.st_mode) ? static_cast<unsigned long long>(info.st_size) : 0;
+    return fd;
 }
 
 }  // namespace
 
-int RunBatch(Args args)
+int RunBatch(const ParsedArgs& args)
 {
-    BatchOptions options;
-    if (const int status = ParseBatchArgs(args, options); status != kExitOk)
-        return status;
-    if (options.help) {
-        PrintUsage(STDOUT_FILENO);
-        return kExitOk;
-    }
-    std::string text;
-    std::string reason;
-    if (!ReadWholeFile(options.input, std::numeric_limits<std::size_t>::max(), text, reason)) {
-        PrintError("Impossible de lire " +
-                   (options.input == "-" ? std::string("l'entrée standard")
-                                         : "le fichier " + options.input) +
-                   " : " + reason);
+    const BatchOptions options = ReadOptions(args);
+    unsigned long long size = 0;
+    msg::FileProblem problem = msg::FileProblem::kNone;
+    const int fd = OpenInput(options.input, size, problem);
+    if (fd < 0) {
+        PrintError(Failure{msg::CannotReadInput(options.input), options.input, problem});
         return kExitUsage;
     }
-    return Execute(options, ReadCsv(text));
+    if (fd == STDIN_FILENO && IsTerminal(STDIN_FILENO))
+        PrintNote(msg::kInputFromTerminal);
+
+    OutputFolder folder(options.folder);
+    if (!options.dry_run) {
+        if (const auto failure = folder.Create()) {
+            PrintError(*failure);
+            return kExitFailed;
+        }
+    }
+    folder.Resolve();
+
+    const InterruptionGuard interruptions;
+    LineReader reader(fd, kMaxLine, [] { return InterruptingSignal() != 0; });
+    int status = kExitOk;
+    {
+        BatchRun run(options, folder, size);
+        run.Feed(reader);
+        status = run.End(reader.Error(), options.input);
+    }
+    if (fd != STDIN_FILENO)
+        ::close(fd);
+    return status;
 }
 
 }  // namespace velmora::cli

@@ -2,23 +2,23 @@
 //
 //   velmora-cli pattern [--] LEFT MIDDLE RIGHT
 //   velmora-cli draw [-o FILE] [--] LEFT MIDDLE RIGHT
+//   velmora-cli batch ...   (cli/batch.h)     velmora-cli decode ...   (cli/decode.h)
+//   velmora-cli --help | --version            velmora-cli COMMAND --help
 //
 // LEFT, MIDDLE and RIGHT are the texts of the window's left, middle and right number boxes, read
-// exactly as the window reads them. Exit status: 0 done, 1 a text or a save failed (the message on
-// standard error, as the window's error box shows it), 2 wrong use (usage on standard error).
+// exactly as the window reads them. Every command's arguments go through cli/options.h.
+// Exit status: 0 done, 1 a text, a save or an output failed (the message on standard error, as the
+// window's error box shows it, after "velmora-cli: "), 2 wrong use (one line naming the problem,
+// then where to find help).
 #pragma once
 
-#include <span>
+#include "cli/options.h"
 
 namespace velmora::cli {
 
-using Args = std::span<char* const>;
-
 int Run(int argc, char** argv);
 
-int RunPattern(Args args);
-int RunDraw(Args args);
-
-void PrintUsage(int fd);
+// The general help, as --help prints it.
+std::string GeneralHelp();
 
 }  // namespace velmora::cli

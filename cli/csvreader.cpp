@@ -4,6 +4,8 @@
 #include <array>
 #include <cstddef>
 
+#include "barcode/messages.h"
+
 namespace velmora::cli {
 namespace {
 
@@ -56,18 +58,17 @@ std::size_t ReadQuoted(std::string_view line, std::size_t at, char separator, st
         } else {
             at = SkipSpaces(line, at + 1);
             if (at < line.size() && line[at] != separator) {
-                error = "caractère inattendu après un guillemet fermant (colonne " +
-                        std::to_string(at + 1) + ")";
+                error = msg::UnexpectedAfterQuote(at + 1);
                 return std::string_view::npos;
             }
             return at;
         }
     }
-    error = "guillemet non fermé";
+    error = msg::kQuoteNotClosed;
     return std::string_view::npos;
 }
 
-CsvRecord ReadRecord(std::string_view line, char separator, int number)
+CsvRecord ReadRecord(std::string_view line, char separator, long long number)
 {
     CsvRecord record;
     record.line = number;
@@ -79,6 +80,7 @@ CsvRecord ReadRecord(std::string_view line, char separator, int number)
             at = ReadQuoted(line, start, separator, field, record.error);
             if (at == std::string_view::npos) {
                 record.fields.clear();
+                record.field_count = 0;
                 return record;
             }
         } else {
@@ -86,7 +88,8 @@ CsvRecord ReadRecord(std::string_view line, char separator, int number)
             field.assign(line.substr(at, end - at));
             at = end;
         }
-        record.fields.push_back(std::move(field));
+        if (++record.field_count <= kKeptFields)
+            record.fields.push_back(std::move(field));
         if (at >= line.size())
             return record;
         ++at;  // the separator
@@ -118,29 +121,38 @@ bool IsHeader(const CsvRecord& record) noexcept
 
 }  // namespace
 
+std::optional<CsvRecord> CsvLineReader::Read(std::string_view line, long long number)
+{
+    if (first_line_ && line.starts_with("\xEF\xBB\xBF"))
+        line.remove_prefix(3);
+    first_line_ = false;
+    if (line.ends_with('\r'))
+        line.remove_suffix(1);
+    if (IsSkipped(line))
+        return std::nullopt;
+    if (first_record_)
+        separator_ = ChooseSeparator(line);
+    CsvRecord record = ReadRecord(line, separator_, number);
+    const bool header = first_record_ && IsHeader(record);
+    first_record_ = false;
+    if (header)
+        return std::nullopt;
+    return record;
+}
+
 CsvTable ReadCsv(std::string_view text)
 {
-    if (text.starts_with("\xEF\xBB\xBF"))
-        text.remove_prefix(3);
+    CsvLineReader reader;
     CsvTable table;
-    bool first = true;
-    int number = 0;
+    long long number = 0;
     while (!text.empty()) {
-        ++number;
         const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
+        const std::string_view line = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
-        if (IsSkipped(line))
-            continue;
-        if (first)
-            table.separator = ChooseSeparator(line);
-        CsvRecord record = ReadRecord(line, table.separator, number);
-        if (!(first && IsHeader(record)))
-            table.records.push_back(std::move(record));
-        first = false;
+        if (auto record = reader.Read(line, ++number))
+            table.records.push_back(std::move(*record));
     }
+    table.separator = reader.Separator();
     return table;
 }
 

@@ -14,18 +14,41 @@
 //
 // A malformed line (a quote left open, characters after a closing quote) becomes a record with an
 // error and no fields, so that the other lines can still be used.
+//
+// A record keeps at most its first four fields (a line needs no more) and counts them all, so that
+// a line of a million separators costs no more than a short one.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace velmora::cli {
 
+inline constexpr std::size_t kKeptFields = 4;
+
 struct CsvRecord {
-    int line = 0;
-    std::vector<std::string> fields;
-    std::string error;  // empty when the line was read
+    long long line = 0;
+    std::vector<std::string> fields;  // the first kKeptFields fields
+    std::size_t field_count = 0;      // all of them
+    std::string error;                // empty when the line was read
+};
+
+// Reads lines one at a time, in order, keeping only what the next lines need (the separator and
+// whether the first line is still to come).
+class CsvLineReader {
+public:
+    // The record of one line (its "\n" and a "\r" before it already removed, or not), or nothing
+    // for a skipped line.
+    std::optional<CsvRecord> Read(std::string_view line, long long number);
+    char Separator() const noexcept { return separator_; }
+
+private:
+    bool first_line_ = true;
+    bool first_record_ = true;
+    char separator_ = ',';
 };
 
 struct CsvTable {
@@ -33,6 +56,7 @@ struct CsvTable {
     std::vector<CsvRecord> records;
 };
 
+// A whole text at once.
 CsvTable ReadCsv(std::string_view text);
 
 }  // namespace velmora::cli

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
 #include <new>
 #include <span>
@@ -10,6 +11,7 @@
 
 #include "barcode/barreader.h"
 #include "barcode/errors.h"
+#include "barcode/messages.h"
 #include "cli/fileinput.h"
 #include "cli/json.h"
 #include "cli/output.h"
@@ -22,42 +24,10 @@ namespace {
 // that could hurt.
 constexpr std::size_t kMaxFileBytes = 16 << 20;
 
-struct DecodeOptions {
-    std::vector<std::string> files;
-    bool bars = false;
-    bool json = false;
-    bool help = false;
+constexpr std::array kDecodeOptions{
+    OptionSpec{'\0', "bars", "", "", "ajoute les 25 barres, N étroite et W large"},
+    OptionSpec{'\0', "json", "", "", "un objet JSON par fichier sur la sortie standard"},
 };
-
-int UsageError(const std::string& problem)
-{
-    WriteTextTo(STDERR_FILENO, "velmora-cli decode : " + problem + "\n\n");
-    PrintUsage(STDERR_FILENO);
-    return kExitUsage;
-}
-
-int ParseDecodeArgs(Args args, DecodeOptions& options)
-{
-    bool only_files = false;
-    for (const char* raw : args) {
-        const std::string_view arg = raw;
-        if (only_files || arg == "-" || !arg.starts_with("-"))
-            options.files.emplace_back(arg);
-        else if (arg == "--")
-            only_files = true;
-        else if (arg == "--bars")
-            options.bars = true;
-        else if (arg == "--json")
-            options.json = true;
-        else if (arg == "-h" || arg == "--help")
-            options.help = true;
-        else
-            return UsageError("option inconnue : " + std::string(arg));
-    }
-    if (options.files.empty() && !options.help)
-        return UsageError("il faut au moins un fichier (ou - pour l'entrée standard)");
-    return kExitOk;
-}
 
 // The reading of one file, or a French reason in `error`.
 bool DecodeFile(const std::string& path, BarReading& reading, std::string& error)
@@ -73,7 +43,7 @@ bool DecodeFile(const std::string& path, BarReading& reading, std::string& error
     } catch (const Exception& failure) {
         error = failure.Message();
     } catch (const std::bad_alloc&) {
-        error = "Mémoire insuffisante";
+        error = msg::kOutOfMemory;
     }
     return false;
 }
@@ -87,7 +57,7 @@ std::string Numbers(const BarReading& reading)
 std::string JsonResult(const std::string& file, const BarReading* reading, const std::string& error)
 {
     std::string json = "{\"file\":";
-    json += JsonString(ShownName(file));
+    json += JsonString(file);
     if (reading) {
         json += ",\"numbers\":";
         json += JsonNumbers(reading->numbers);
@@ -104,37 +74,39 @@ std::string JsonResult(const std::string& file, const BarReading* reading, const
 
 }  // namespace
 
-int RunDecode(Args args)
+const CommandSpec kDecodeCommand{
+    "decode", "[--bars] [--json] FICHIER...",
+    "Lit des fichiers BMP de code-barres (« - » : l'entrée standard) et écrit les trois\n"
+    "nombres qu'ils montrent, précédés du nom du fichier quand il y en a plusieurs.\n",
+    kDecodeOptions, false};
+
+int RunDecode(const ParsedArgs& args)
 {
-    DecodeOptions options;
-    if (const int status = ParseDecodeArgs(args, options); status != kExitOk)
-        return status;
-    if (options.help) {
-        PrintUsage(STDOUT_FILENO);
-        return kExitOk;
-    }
+    if (args.operands.empty())
+        throw UsageError(std::string(msg::kFilesExpected));
+    const bool bars = args.Has("bars");
+    const bool json = args.Has("json");
     int status = kExitOk;
-    const bool prefixed = options.files.size() > 1;
-    for (const std::string& file : options.files) {
+    const bool prefixed = args.operands.size() > 1;
+    for (const std::string& file : args.operands) {
         BarReading reading;
         std::string error;
         const bool read = DecodeFile(file, reading, error);
         if (!read) {
-            PrintError(ShownName(file) + " : " + error);
+            PrintError(Failure{ShownName(file) + " : " + error, file, msg::FileProblem::kNone});
             status = kExitFailed;
         }
         std::string out;
-        if (options.json) {
+        if (json) {
             out = JsonResult(file, read ? &reading : nullptr, error);
         } else if (read) {
             out = prefixed ? ShownName(file) + " : " : std::string();
             out += Numbers(reading);
-            if (options.bars)
+            if (bars)
                 out += ' ' + reading.Letters();
             out += '\n';
         }
-        if (!WriteTextTo(STDOUT_FILENO, out))
-            return kExitFailed;
+        WriteOut(out);
     }
     return status;
 }

@@ -6,14 +6,17 @@
 // (barcode/barreader.h). For each one, standard output gets the three numbers "L M R" (prefixed by
 // "FILE : " when several files are given), followed by the 25 letters N/W with --bars; with --json
 // one object a file instead: {"file":..., "numbers":[L,M,R], "bars":"NN..."} or
-// {"file":..., "error":...}. A file that fails gives "FILE : <reason>" on standard error.
+// {"file":..., "error":...}, where standard input is "-". A file that fails gives
+// "velmora-cli: FILE : <reason>" on standard error.
 // Exit status: 0 every file read, 1 some file failed, 2 wrong use.
 #pragma once
 
-#include "cli/commands.h"
+#include "cli/options.h"
 
 namespace velmora::cli {
 
-int RunDecode(Args args);
+extern const CommandSpec kDecodeCommand;
+
+int RunDecode(const ParsedArgs& args);
 
 }  // namespace velmora::cli

@@ -5,25 +5,16 @@
 
 #include <cerrno>
 
+#include "barcode/messages.h"
 #include "cli/platform.h"
+#include "export/systemerror.h"
 
 namespace velmora::cli {
 namespace {
 
 std::string OpenError(int error)
 {
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-        return "fichier introuvable";
-    case EACCES:
-    case EPERM:
-        return "accès refusé";
-    case EISDIR:
-        return "c'est un dossier, pas un fichier";
-    default:
-        return "lecture impossible";
-    }
+    return std::string(msg::Reason(ProblemOfErrno(error, true)));
 }
 
 bool ReadAll(int fd, std::size_t limit, std::string& out, std::string& error)
@@ -41,7 +32,8 @@ bool ReadAll(int fd, std::size_t limit, std::string& out, std::string& error)
             return true;
         out.append(buffer, static_cast<std::size_t>(n));
         if (out.size() > limit) {
-            error = "fichier trop grand (plus de " + std::to_string(limit) + " octets)";
+            error = std::string(msg::kFileTooLarge) + " (plus de " + std::to_string(limit) +
+                    " octets)";
             return false;
         }
     }
@@ -72,7 +64,7 @@ bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& out,
 
 std::string ShownName(const std::string& path)
 {
-    return path == "-" ? "entrée standard" : path;
+    return path == "-" ? std::string(msg::kStandardInput) : path;
 }
 
 }  // namespace velmora::cli

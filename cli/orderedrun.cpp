@@ -1,70 +1,153 @@
 #include "cli/orderedrun.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
-#include <vector>
+
+#include "cli/interruption.h"
 
 namespace velmora::cli {
 
-void RunInOrder(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& work,
-                const std::function<void(std::size_t)>& ready,
-                const std::function<void(std::size_t)>& tick)
+OrderedRun::OrderedRun(unsigned threads, std::size_t window, Step work, Step ready,
+                       std::function<void()> tick)
+    : work_(std::move(work)), ready_(std::move(ready)), tick_(std::move(tick)),
+      inline_(threads <= 1), states_(inline_ ? 1 : std::max<std::size_t>(window, 1), State::kFree)
 {
-    if (threads <= 1) {
-        // One worker: the calling thread does the work itself, with no hand-off between threads.
-        for (std::size_t i = 0; i < count; ++i) {
-            work(i);
-            ready(i);
-            tick(i + 1);
+    if (inline_)
+        return;
+    const SignalsBlocked blocked;  // the workers inherit the blocked signals
+    const std::size_t workers = std::min<std::size_t>(threads, states_.size());
+    for (std::size_t i = 0; i < workers; ++i)
+        pool_.emplace_back([this] { Worker(); });
+}
+
+OrderedRun::~OrderedRun()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        closing_ = true;
+    }
+    queued_.notify_all();
+    pool_.clear();  // joins
+}
+
+void OrderedRun::Worker()
+{
+    std::unique_lock lock(mutex_);
+    while (true) {
+        queued_.wait(lock, [&] {
+            return closing_ || (!sequential_ && !stopped_ && next_take_ < submitted_);
+        });
+        if (closing_)
+            return;
+        const std::size_t slot = next_take_++ % states_.size();
+        states_[slot] = State::kTaken;
+        ++busy_;
+        lock.unlock();
+        work_(slot);
+        lock.lock();
+        states_[slot] = State::kDone;
+        --busy_;
+        changed_.notify_one();
+    }
+}
+
+void OrderedRun::HandOnFirst()
+{
+    const std::size_t slot = handed_ % states_.size();
+    std::unique_lock lock(mutex_);
+    while (true) {
+        const State state = states_[slot];
+        if (state == State::kDone)
+            break;
+        if (state == State::kQueued && next_take_ <= handed_ && (sequential_ || stopped_)) {
+            next_take_ = handed_ + 1;
+            if (stopped_) {  // dropped
+                states_[slot] = State::kFree;
+                ++handed_;
+                return;
+            }
+            states_[slot] = State::kTaken;
+            lock.unlock();
+            work_(slot);
+            lock.lock();
+            states_[slot] = State::kDone;
+            break;
         }
+        if (!changed_.wait_for(lock, std::chrono::milliseconds(100),
+                               [&] { return states_[slot] == State::kDone; })) {
+            lock.unlock();
+            tick_();
+            lock.lock();
+        }
+    }
+    lock.unlock();
+    ready_(slot);
+    lock.lock();
+    states_[slot] = State::kFree;
+    ++handed_;
+    lock.unlock();
+    tick_();
+}
+
+std::size_t OrderedRun::FreeSlot()
+{
+    while (submitted_ - handed_ == states_.size())
+        HandOnFirst();
+    return submitted_ % states_.size();
+}
+
+void OrderedRun::Submit()
+{
+    const std::size_t slot = submitted_ % states_.size();
+    if (inline_) {
+        ++submitted_;
+        if (stopped_) {
+            ++handed_;
+            return;
+        }
+        work_(slot);
+        ready_(slot);
+        ++handed_;
+        tick_();
         return;
     }
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::vector<char> done(count, 0);
-    std::size_t finished = 0;
-    std::size_t awaited = 0;  // the item the calling thread waits for
-    std::atomic<std::size_t> next{0};
-
-    const auto worker = [&] {
-        for (std::size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
-            work(i);
-            bool wake = false;
-            {
-                const std::lock_guard lock(mutex);
-                done[i] = 1;
-                ++finished;
-                wake = i == awaited;
-            }
-            if (wake)  // the others are handed on with it, or at the next 100 ms tick
-                changed.notify_one();
-        }
-    };
-    const std::size_t workers = std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(count, 1));
-    std::vector<std::jthread> pool;  // joined on the way out, also when ready() throws
-    for (std::size_t t = 0; t < workers && count > 0; ++t)
-        pool.emplace_back(worker);
-
-    std::size_t handed = 0;
-    while (handed < count) {
-        std::size_t ready_end = handed;
-        std::size_t finished_now = 0;
-        {
-            std::unique_lock lock(mutex);
-            awaited = handed;
-            changed.wait_for(lock, std::chrono::milliseconds(100), [&] { return done[handed] != 0; });
-            while (ready_end < count && done[ready_end] != 0)
-                ++ready_end;
-            finished_now = finished;
-        }
-        for (; handed < ready_end; ++handed)
-            ready(handed);
-        tick(finished_now);
+    {
+        const std::lock_guard lock(mutex_);
+        states_[slot] = State::kQueued;
+        ++submitted_;
     }
+    queued_.notify_one();
+}
+
+void OrderedRun::Finish()
+{
+    while (handed_ < submitted_)
+        HandOnFirst();
+}
+
+void OrderedRun::GoSequential()
+{
+    const std::lock_guard lock(mutex_);
+    sequential_ = true;
+}
+
+bool OrderedRun::Sequential()
+{
+    const std::lock_guard lock(mutex_);
+    return sequential_;
+}
+
+void OrderedRun::Stop()
+{
+    const std::lock_guard lock(mutex_);
+    stopped_ = true;
+}
+
+void OrderedRun::WaitIdle()
+{
+    std::unique_lock lock(mutex_);
+    while (busy_ > 0)
+        changed_.wait_for(lock, std::chrono::milliseconds(100));
 }
 
 }  // namespace velmora::cli

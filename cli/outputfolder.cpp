@@ -1,13 +1,28 @@
 #include "cli/outputfolder.h"
 
+#ifndef _WIN32
+#include <sys/vfs.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <system_error>
 
+#include "barcode/messages.h"
 #include "cli/platform.h"
+#include "export/systemerror.h"
 
 namespace velmora::cli {
 namespace fs = std::filesystem;
 namespace {
+
+#ifdef PATH_MAX
+constexpr std::size_t kPathMax = PATH_MAX;
+#else
+constexpr std::size_t kPathMax = 32767;  // Windows' long paths
+#endif
 
 // The path with every symbolic link followed, including a last one whose target does not exist
 // yet; empty when it cannot be worked out (a loop of links, an unreadable folder).
@@ -44,22 +59,67 @@ OutputFolder::OutputFolder(std::string folder)
 {
 }
 
-bool OutputFolder::Create(std::string& error)
+std::optional<Failure> OutputFolder::Create()
 {
     std::error_code failure;
     const fs::path folder = PathFromUtf8(shown_);
     fs::create_directories(folder, failure);
-    if (failure || !fs::is_directory(folder)) {
-        error = "Impossible de créer le dossier " + shown_;
-        return false;
-    }
-    return true;
+    if (!failure && !fs::is_directory(folder))
+        failure = std::make_error_code(std::errc::not_a_directory);
+    if (failure)
+        return Failure{msg::CannotCreateFolder(shown_), shown_, ProblemOfErrno(failure.value())};
+    return std::nullopt;
+}
+
+// The nearest folder of the path that exists: where the file system's limits are asked.
+static fs::path NearestExisting(fs::path path)
+{
+    std::error_code error;
+    while (!path.empty() && !fs::is_directory(path, error) && path.has_parent_path() &&
+           path.parent_path() != path)
+        path = path.parent_path();
+    return path.empty() ? fs::path(".") : path;
 }
 
 void OutputFolder::Resolve()
 {
     std::error_code error;
     real_ = fs::weakly_canonical(fs::absolute(PathFromUtf8(shown_), error), error);
+#ifndef _WIN32
+    const fs::path existing = NearestExisting(real_);
+    const long name_max = ::pathconf(existing.c_str(), _PC_NAME_MAX);
+    if (name_max > 0)
+        name_max_ = name_max;
+    struct statfs info {};
+    if (::statfs(existing.c_str(), &info) == 0) {
+        constexpr long kMsdos = 0x4d44, kExfat = 0x2011BAB0, kNtfs = 0x5346544e,
+                       kNtfs3 = 0x7366746e, kSmb = 0x517B, kSmb2 = static_cast<long>(0xFE534D42),
+                       kCifs = static_cast<long>(0xFF534D42);
+        const auto type = static_cast<long>(info.f_type);
+        windows_names_ = type == kMsdos || type == kExfat || type == kNtfs || type == kNtfs3 ||
+                         type == kSmb || type == kSmb2 || type == kCifs;
+    }
+#else
+    windows_names_ = true;
+#endif
+}
+
+std::optional<msg::FileProblem> OutputFolder::NameProblem(const std::string& path)
+{
+    if (path.size() >= kPathMax)
+        return msg::FileProblem::kNameTooLong;
+    for (const fs::path& part : PathFromUtf8(path)) {
+        const std::string component = Utf8FromPath(part);
+        if (static_cast<long>(component.size()) > name_max_)
+            return msg::FileProblem::kNameTooLong;
+        if (!windows_names_ || part == part.root_path() || part == part.root_name())
+            continue;
+        if (component.find_first_of("\"*:<>?\\|") != std::string::npos ||
+            std::any_of(component.begin(), component.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+            return msg::FileProblem::kBadName;
+    }
+    return std::nullopt;
 }
 
 std::filesystem::path OutputFolder::ResolveSubfolder(const fs::path& relative)
@@ -72,44 +132,50 @@ std::filesystem::path OutputFolder::ResolveSubfolder(const fs::path& relative)
     return at->second;
 }
 
-std::string OutputFolder::Place(const std::string& name, Placement& placement)
+std::optional<Failure> OutputFolder::Place(const std::string& name, Placement& placement)
 {
     try {
         return PlaceChecked(name, placement);
     } catch (const std::system_error&) {
         // A name the system cannot take (on Windows, bytes that are no UTF-8): as the save says it.
         placement.path = folder_.empty() ? name : folder_ + "/" + name;
-        return "Impossible de créer le fichier " + placement.path;
+        return Failure{msg::CannotCreateFile(placement.path), placement.path,
+                       msg::FileProblem::kBadName};
     }
 }
 
-std::string OutputFolder::PlaceChecked(const std::string& name, Placement& placement)
+std::optional<Failure> OutputFolder::PlaceChecked(const std::string& name, Placement& placement)
 {
-    const std::string quoted = "Le nom « " + name + " »";
-    const std::string folder = folder_.empty() ? "le dossier courant" : "le dossier " + folder_;
+    const auto refuse = [&](std::string message) {
+        return Failure{std::move(message), name, msg::FileProblem::kNone};
+    };
     if (name.find('\0') != std::string::npos)
-        return quoted + " contient un caractère nul";
+        return refuse(msg::NameHasNul(name));
     const fs::path relative = PathFromUtf8(name);
     const fs::path file_name = relative.filename();
     if (file_name.empty() || file_name == ".")
-        return quoted + " ne désigne pas un fichier";
+        return refuse(msg::NameIsNoFile(name));
     if (relative.has_root_path())
-        return quoted + " est un chemin absolu ; il doit rester dans " + folder;
+        return refuse(msg::NameIsAbsolute(name, folder_));
     for (const fs::path& part : relative)
         if (part == "..")
-            return quoted + " contient « .. » ; il doit rester dans " + folder;
+            return refuse(msg::NameHasDotDot(name, folder_));
+    placement.path = folder_.empty() ? name : Utf8FromPath(PathFromUtf8(folder_) / relative);
+    if (const auto problem = NameProblem(placement.path))
+        return Failure{msg::CannotCreateFile(placement.path), placement.path, *problem};
     const fs::path subfolder = real_.empty() ? fs::path() : ResolveSubfolder(relative.parent_path());
     fs::path resolved = subfolder.empty() ? fs::path() : subfolder / file_name;
     if (!resolved.empty() && IsSymbolicLink(Utf8FromPath(resolved)))
         resolved = ResolveLinks(resolved);
-    placement.path = folder_.empty() ? name : Utf8FromPath(PathFromUtf8(folder_) / relative);
     if (resolved.empty())  // a loop of links or a folder that cannot be read: as the save says it
-        return "Impossible de créer le fichier " + placement.path;
+        return Failure{msg::CannotCreateFile(placement.path), placement.path,
+                       msg::FileProblem::kLinkLoop};
     if (!IsStrictlyInside(resolved, real_))
-        return quoted + " mène hors du " + folder.substr(3) + " par un lien symbolique";
-    placement.key = Utf8FromPath(resolved);
+        return refuse(msg::NameLeavesThroughLink(name, folder_));
+    // Inside the folder, the part after it is enough to tell two files apart.
+    placement.key = Utf8FromPath(resolved).substr(Utf8FromPath(real_).size());
     placement.in_subfolder = relative.has_parent_path();
-    return {};
+    return std::nullopt;
 }
 
 std::string WithBmpExtension(const std::string& name)

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "cli/output.h"
-#include "cli/platform.h"
 
 namespace velmora::cli {
 namespace {
@@ -21,12 +20,12 @@ std::string Duration(double seconds)
 
 }  // namespace
 
-ProgressLine::ProgressLine(std::size_t total)
-    : enabled_(IsTerminal(STDERR_FILENO)), total_(total), start_(Clock::now())
+ProgressLine::ProgressLine(bool wanted)
+    : enabled_(wanted && ErrorsToTerminal()), start_(Clock::now())
 {
 }
 
-void ProgressLine::Update(std::size_t done)
+void ProgressLine::Update(std::size_t done, double fraction)
 {
     if (!enabled_)
         return;
@@ -36,21 +35,23 @@ void ProgressLine::Update(std::size_t done)
     last_draw_ = now;
     const double elapsed = std::chrono::duration<double>(now - start_).count();
     const double rate = elapsed > 0 ? static_cast<double>(done) / elapsed : 0.0;
-    const double percent = total_ == 0 ? 100.0 : 100.0 * static_cast<double>(done) /
-                                                     static_cast<double>(total_);
     char text[160];
-    std::snprintf(text, sizeof text, "\r%zu/%zu  %3.0f %%  %.0f images/s  reste %s\x1b[K", done,
-                  total_, percent, rate,
-                  rate > 0 ? Duration(static_cast<double>(total_ - done) / rate).c_str() : "?");
+    if (fraction < 0) {
+        std::snprintf(text, sizeof text, "\r%zu images  %.0f images/s\x1b[K", done, rate);
+    } else {
+        const double left = fraction > 0 ? elapsed * (1 - fraction) / fraction : -1;
+        std::snprintf(text, sizeof text, "\r%zu images  %3.0f %%  %.0f images/s  reste %s\x1b[K",
+                      done, 100.0 * fraction, rate, left >= 0 ? Duration(left).c_str() : "?");
+    }
     WriteTextTo(STDERR_FILENO, text);
     shown_ = true;
 }
 
-void ProgressLine::Show(const char* text)
+void ProgressLine::Show(std::string_view text)
 {
     if (!enabled_)
         return;
-    WriteTextTo(STDERR_FILENO, std::string("\r") + text + "\x1b[K");
+    WriteTextTo(STDERR_FILENO, "\r" + std::string(text) + "\x1b[K");
     shown_ = true;
 }
 

@@ -1,6 +1,7 @@
 // velmora-cli pattern and draw: outputs, exit statuses and the exact messages scripts rely on.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -55,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct FailureCase {
     std::vector<std::string> args;
     int exit_code;
-    const char* err;  // exact standard error, or its first line for usage errors
+    const char* err;  // the whole of standard error
 };
 
 class CliFailure : public ::testing::TestWithParam<FailureCase> {};
@@ -65,43 +66,140 @@ TEST_P(CliFailure, SaysWhyOnStandardErrorOnly)
     const auto result = Cli(GetParam().args);
     EXPECT_EQ(result.exit_code, GetParam().exit_code);
     EXPECT_EQ(result.out, "");
-    if (GetParam().exit_code == 2) {
-        EXPECT_EQ(result.err.substr(0, result.err.find('\n')), GetParam().err);
-        EXPECT_NE(result.err.find("Usage :"), std::string::npos);
-    } else {
-        EXPECT_EQ(result.err, GetParam().err);
-    }
+    EXPECT_EQ(result.err, GetParam().err);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Args, CliFailure,
     ::testing::Values(
         FailureCase{{"pattern", "12 ", "0", "0"}, 1,
-                    "'12 ' n'est pas une valeur entière correcte.\n"},
+                    "velmora-cli: '12 ' n'est pas une valeur entière correcte.\n"},
         FailureCase{{"pattern", "abc", "", "9x"}, 1,
-                    "'9x' n'est pas une valeur entière correcte.\n"},
+                    "velmora-cli: '9x' n'est pas une valeur entière correcte.\n"},
         FailureCase{{"draw", "-o", "-", "abc", "", "5"}, 1,
-                    "'' n'est pas une valeur entière correcte.\n"},
+                    "velmora-cli: '' n'est pas une valeur entière correcte.\n"},
         FailureCase{{"draw", "-o", "/nonexistent-folder/x.bmp", "1", "2", "3"}, 1,
-                    "Impossible de créer le fichier /nonexistent-folder/x.bmp.\n"},
+                    "velmora-cli: Impossible de créer le fichier /nonexistent-folder/x.bmp : "
+                    "dossier introuvable.\n"},
+        FailureCase{{"draw", "-o/", "1", "2", "3"}, 1,
+                    "velmora-cli: Impossible de créer le fichier / : c'est un dossier.\n"},
+        FailureCase{{"draw", "-o/proc/version/x.bmp", "1", "2", "3"}, 1,
+                    "velmora-cli: Impossible de créer le fichier /proc/version/x.bmp : dossier "
+                    "introuvable.\n"},
         FailureCase{{"pattern", "1", "2"}, 2,
-                    "velmora-cli : il faut exactement trois textes : GAUCHE MILIEU DROITE (2 donnés)"},
+                    "velmora-cli: il faut exactement trois textes : GAUCHE MILIEU DROITE (2 donnés)\n"
+                    "Essayez « velmora-cli pattern --help ».\n"},
         FailureCase{{"pattern", "1", "2", "3", "4"}, 2,
-                    "velmora-cli : il faut exactement trois textes : GAUCHE MILIEU DROITE (4 donnés)"},
+                    "velmora-cli: il faut exactement trois textes : GAUCHE MILIEU DROITE (4 donnés)\n"
+                    "Essayez « velmora-cli pattern --help ».\n"},
+        FailureCase{{"pattern", "--foo", "1", "2"}, 2,
+                    "velmora-cli: option inconnue : --foo\nEssayez « velmora-cli pattern --help ».\n"},
         FailureCase{{"draw", "1", "2", "3", "-o"}, 2,
-                    "velmora-cli : l'option -o attend un nom de fichier"},
-        FailureCase{{"paint", "1", "2", "3"}, 2, "velmora-cli : commande inconnue : paint"},
-        FailureCase{{}, 2, "velmora-cli : commande manquante"}));
+                    "velmora-cli: l'option -o attend un nom de fichier\n"
+                    "Essayez « velmora-cli draw --help ».\n"},
+        FailureCase{{"draw", "--output=", "1", "2", "3"}, 2,
+                    "velmora-cli: l'option --output attend un nom de fichier, pas un texte vide\n"
+                    "Essayez « velmora-cli draw --help ».\n"},
+        FailureCase{{"paint", "1", "2", "3"}, 2,
+                    "velmora-cli: commande inconnue : paint\nEssayez « velmora-cli --help ».\n"},
+        FailureCase{{"--vite"}, 2,
+                    "velmora-cli: option inconnue : --vite\nEssayez « velmora-cli --help ».\n"},
+        FailureCase{{}, 2, "velmora-cli: commande manquante\nEssayez « velmora-cli --help ».\n"}));
 
-TEST(Cli, HelpGoesToStandardOutput)
+TEST(Cli, HelpAndVersionGoToStandardOutput)
 {
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {"--help"}, {"-h"}, {"pattern", "--help"}, {"draw", "-h"}}) {
-        const auto result = Cli(args);
+    struct Case {
+        std::vector<std::string> args;
+        const char* starts;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"--help"}, "Usage :\n  velmora-cli pattern "},
+             {{"-h"}, "Usage :\n  velmora-cli pattern "},
+             {{"pattern", "--help"}, "Usage : velmora-cli pattern [--] GAUCHE MILIEU DROITE\n"},
+             {{"draw", "1", "-h"}, "Usage : velmora-cli draw [-o FICHIER]"},
+             {{"batch", "--he"}, "Usage : velmora-cli batch "},
+             {{"decode", "--help"}, "Usage : velmora-cli decode "},
+             {{"--version"}, "velmora-cli (Velmora) "}}) {
+        const auto result = Cli(c.args);
         EXPECT_EQ(result.exit_code, 0);
-        EXPECT_EQ(result.out.rfind("Usage :", 0), 0u) << result.out;
+        EXPECT_EQ(result.out.rfind(c.starts, 0), 0u) << result.out;
         EXPECT_EQ(result.err, "");
     }
+    EXPECT_NE(Cli({"batch", "--help"}).out.find("  -n, --no-clobber "), std::string::npos);
+}
+
+// Output that cannot be written: a full device, or a pipe nobody reads any more.
+struct OutputCase {
+    const char* name;
+    std::vector<std::string> args;
+};
+
+class CliOutputFailure : public ::testing::TestWithParam<OutputCase> {
+protected:
+    test::ProcessResult Run(test::ProcessSetup setup)
+    {
+        std::vector<std::string> args = GetParam().args;
+        args.insert(args.begin(), VELMORA_CLI_PATH);
+        setup.cwd = folder_.Path();
+        setup.input = "1,2,3\n";
+        return test::RunProcess(args, setup);
+    }
+    test::TempFolder folder_;
+};
+
+TEST_P(CliOutputFailure, IsAFailureWithItsReason)
+{
+    auto result = Run({.stdout_path = "/dev/full"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_NE(result.err.find("velmora-cli: Erreur d'écriture dans le flux : disque plein.\n"),
+              std::string::npos)
+        << result.err;
+
+    result = Run({.stdout_closed_pipe = true, .ignore_sigpipe = true});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_NE(result.err.find("velmora-cli: Erreur d'écriture dans le flux : tube fermé.\n"),
+              std::string::npos)
+        << result.err;
+}
+
+TEST_P(CliOutputFailure, EndsQuietlyByDefaultOnAClosedPipe)
+{
+    const auto result = Run({.stdout_closed_pipe = true});
+    EXPECT_EQ(result.exit_code, 128 + SIGPIPE);
+    EXPECT_EQ(result.err.find("Erreur"), std::string::npos) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CliOutputFailure,
+    ::testing::Values(OutputCase{"help", {"--help"}}, OutputCase{"commandHelp", {"draw", "--help"}},
+                      OutputCase{"version", {"--version"}},
+                      OutputCase{"pattern", {"pattern", "1", "2", "3"}},
+                      OutputCase{"drawToOutput", {"draw", "-o", "-", "1", "2", "3"}},
+                      OutputCase{"decode", {"decode", VELMORA_TESTDATA_DIR "/picture_1_2_3.bmp"}},
+                      OutputCase{"batchJson", {"batch", "--json", "-"}},
+                      OutputCase{"batchDryRun", {"batch", "--dry-run"}}),
+    [](const auto& test_case) { return std::string(test_case.param.name); });
+
+// Texts from outside reach a terminal with control characters escaped and cut after 200
+// characters; into a pipe they stay as they are.
+TEST(Cli, EscapesAndShortensQuotedTextsOnlyOnATerminal)
+{
+    const std::string escape = "\x1b]0;titre\x07\x1b[31m\xc2\x9b\xff";
+    const std::string long_text(300, '7');
+    const auto run = [](const std::string& text, bool terminal) {
+        return test::RunProcess({VELMORA_CLI_PATH, "pattern", text, "1", "2"},
+                                test::ProcessSetup{.stderr_terminal = terminal})
+            .err;
+    };
+    EXPECT_EQ(run(escape, true),
+              "velmora-cli: '\\x1b]0;titre\\x07\\x1b[31m\\x9b\\xff' n'est pas une valeur entière "
+              "correcte.\n");
+    EXPECT_EQ(run(escape, false), "velmora-cli: '" + escape + "' n'est pas une valeur entière correcte.\n");
+    EXPECT_EQ(run(long_text + "x", true),
+              "velmora-cli: '" + std::string(200, '7') + "…' n'est pas une valeur entière correcte.\n");
+    EXPECT_EQ(run(long_text + "x", false),
+              "velmora-cli: '" + long_text + "x' n'est pas une valeur entière correcte.\n");
+    EXPECT_EQ(run("é€𝄞", true), "velmora-cli: 'é€𝄞' n'est pas une valeur entière correcte.\n");
 }
 
 TEST(Cli, DrawWritesTheExactPictureToStandardOutput)

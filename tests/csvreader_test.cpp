@@ -10,7 +10,7 @@ namespace velmora::cli {
 namespace {
 
 struct Row {
-    int line;
+    long long line;
     std::vector<std::string> fields;
     std::string error = {};
     friend bool operator==(const Row&, const Row&) = default;

@@ -57,16 +57,16 @@ TEST_F(Decode, NamesEachFileAndEachFailure)
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.out, "good.bmp : 1 2 3\ngrey.bmp : 4 5 6\n");
     EXPECT_EQ(result.err,
-              "text.txt : ce n'est pas un fichier BMP.\n"
-              "absent.bmp : fichier introuvable.\n"
-              "spotted.bmp : pixel noir en trop en (150, 120)\n"
-              ". : c'est un dossier, pas un fichier.\n");
+              "velmora-cli: text.txt : ce n'est pas un fichier BMP.\n"
+              "velmora-cli: absent.bmp : fichier introuvable.\n"
+              "velmora-cli: spotted.bmp : pixel noir en trop en (150, 120)\n"
+              "velmora-cli: . : c'est un dossier, pas un fichier.\n");
 
     result = Run({"--json", "grey.bmp", "-", "spotted.bmp"}, "BM");
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.out,
               "{\"file\":\"grey.bmp\",\"numbers\":[4,5,6],\"bars\":\"NNNNNWNNNNNNNWNWNNNNNWWNN\"}\n"
-              "{\"file\":\"entrée standard\",\"error\":\"fichier BMP tronqué.\"}\n"
+              "{\"file\":\"-\",\"error\":\"fichier BMP tronqué.\"}\n"
               "{\"file\":\"spotted.bmp\",\"error\":\"pixel noir en trop en (150, 120)\"}\n");
 }
 
@@ -76,8 +76,9 @@ TEST_F(Decode, WithoutFilesOrWithAnUnknownOptionIsAUsageError)
     const ProcessResult result = Run({"--barres", "good.bmp"});
     EXPECT_EQ(result.exit_code, 2);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err.substr(0, result.err.find('\n')),
-              "velmora-cli decode : option inconnue : --barres");
+    EXPECT_EQ(result.err,
+              "velmora-cli: option inconnue : --barres\n"
+              "Essayez « velmora-cli decode --help ».\n");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
+#include <termios.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,19 +39,46 @@ void CloseFd(int& fd)
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& input,
                          const std::string& cwd)
 {
+    return RunProcess(argv, ProcessSetup{.input = input, .cwd = cwd});
+}
+
+ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessSetup& setup)
+{
+    const std::string& input = setup.input;
+    const std::string& cwd = setup.cwd;
     // The argument list is made before the fork: the child only calls what is safe after one.
     std::vector<char*> args;
     for (const auto& arg : argv)
         args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
     Pipe in, out, err;
+    int terminal = -1;
+    int terminal_child = -1;
+    if (setup.stderr_terminal) {
+        char name[256];
+        if (::openpty(&terminal, &terminal_child, name, nullptr, nullptr) != 0)
+            throw std::runtime_error("openpty");
+        termios mode{};
+        ::tcgetattr(terminal_child, &mode);
+        ::cfmakeraw(&mode);  // the bytes as written, no newline translation
+        ::tcsetattr(terminal_child, TCSANOW, &mode);
+    }
+    int stdout_file = -1;
+    if (!setup.stdout_path.empty()) {
+        stdout_file = ::open(setup.stdout_path.c_str(), O_WRONLY | O_CLOEXEC);
+        if (stdout_file < 0)
+            throw std::runtime_error("open " + setup.stdout_path);
+    }
+    if (setup.stdout_closed_pipe)
+        CloseFd(out.read);
     const pid_t pid = ::fork();
     if (pid < 0)
         throw std::runtime_error("fork");
     if (pid == 0) {
+        ::signal(SIGPIPE, setup.ignore_sigpipe ? SIG_IGN : SIG_DFL);
         ::dup2(in.read, STDIN_FILENO);
-        ::dup2(out.write, STDOUT_FILENO);
-        ::dup2(err.write, STDERR_FILENO);
+        ::dup2(stdout_file >= 0 ? stdout_file : out.write, STDOUT_FILENO);
+        ::dup2(terminal_child >= 0 ? terminal_child : err.write, STDERR_FILENO);
         if (!cwd.empty() && ::chdir(cwd.c_str()) != 0)
             ::_exit(126);
         ::execv(args[0], args.data());
@@ -58,6 +87,12 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
     CloseFd(in.read);
     CloseFd(out.write);
     CloseFd(err.write);
+    CloseFd(stdout_file);
+    CloseFd(terminal_child);
+    if (terminal >= 0) {  // the terminal's output is read instead of the error pipe
+        CloseFd(err.read);
+        err.read = terminal;
+    }
     ::signal(SIGPIPE, SIG_IGN);
 
     ProcessResult result;
@@ -87,7 +122,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
             const ssize_t n = ::read(*readers[i].first, buffer, sizeof buffer);
             if (n > 0)
                 readers[i].second->append(buffer, static_cast<std::size_t>(n));
-            else if (n == 0 || errno != EINTR)
+            else if (n == 0 || errno != EINTR)  // a terminal gives EIO once its child is gone
                 CloseFd(*readers[i].first);
         }
     }

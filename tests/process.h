@@ -12,9 +12,20 @@ struct ProcessResult {
     std::string err;
 };
 
+// How the program's standard streams and SIGPIPE are set up.
+struct ProcessSetup {
+    std::string input = {};       // fed on standard input (a pipe)
+    std::string cwd = {};         // folder to run in, when not empty
+    std::string stdout_path = {}; // when not empty, standard output is this file (e.g. /dev/full)
+    bool stdout_closed_pipe = false;  // standard output is a pipe whose reader is gone
+    bool stderr_terminal = false;     // standard error is a pseudo-terminal
+    bool ignore_sigpipe = false;      // SIGPIPE ignored (else its default action)
+};
+
 // Runs argv[0] (a path) with the given arguments, feeding `input` on standard input, in folder `cwd`
 // when not empty. Waits for it to end.
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& input = {},
                          const std::string& cwd = {});
+ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessSetup& setup);
 
 }  // namespace velmora::test

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: MIT
+// The one command-line parser of velmora-cli, driven by a table of options per command.
+//
+// GNU conventions: short options "-o FILE" or "-oFILE", bundled flags "-nf", long options
+// "--output FILE" or "--output=FILE", a long option may be shortened to any unambiguous prefix,
+// options and operands in any order, "--" ends the options, and "-" alone is an operand. When a
+// command's operands are numbers, an argument made of "-" and a digit ("-5") is an operand too, so
+// negative numbers need no "--". Every command also takes -h/--help.
+//
+// ParseArgs throws UsageError, whose text names the problem in French (no final period): unknown
+// or ambiguous option, missing value, value given to a flag, empty value.
+#pragma once
+
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora::cli {
+
+using Args = std::span<char* const>;
+
+// One option of a command: a line of its table.
+struct OptionSpec {
+    char short_name;             // '\0' for a long option only
+    std::string_view long_name;  // without "--"
+    std::string_view value;      // the value's name in the help ("FICHIER"); empty for a flag
+    std::string_view expects;    // what the value is, for messages ("un nom de fichier")
+    std::string_view help;       // the option's line of help
+};
+
+struct CommandSpec {
+    std::string_view name;                // "draw"
+    std::string_view synopsis;            // after "velmora-cli draw "
+    std::string_view description;         // the help's paragraph, lines ending in "\n"
+    std::span<const OptionSpec> options;  // -h/--help is implied
+    bool numeric_operands = false;        // "-5" is an operand
+};
+
+// A wrong use of the command line; what() names the problem.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class ParsedArgs {
+public:
+    // Whether the option (by long name) was given at least once.
+    bool Has(std::string_view long_name) const;
+    // The value of its last occurrence, or nullptr.
+    const std::string* Value(std::string_view long_name) const;
+    // How the user spelled the option's last occurrence ("-j", "--jobs"), for messages.
+    std::string Spelling(std::string_view long_name) const;
+
+    std::vector<std::string> operands;
+
+    struct Given {
+        std::string_view long_name;
+        std::string spelling;
+        std::string value;
+    };
+    std::vector<Given> given;  // in command-line order
+};
+
+ParsedArgs ParseArgs(const CommandSpec& command, Args args);
+
+// The command's help: usage line, description, and one line per option.
+std::string CommandHelp(const CommandSpec& command);
+
+}  // namespace velmora::cli
