@@ -2,7 +2,9 @@
 //
 // A regular file (new or existing) is written as a new temporary file in the same folder, flushed
 // to disk, and then renamed over the target in one step. Whatever fails, the target keeps its
-// previous contents and no temporary file is left behind. A replaced file keeps its permission
+// previous contents and no temporary file is left behind. Where the file system allows it, the
+// temporary file has no name until it is complete (Linux's O_TMPFILE, then linked under its name),
+// so that even a program killed midway leaves nothing. A replaced file keeps its permission
 // bits (and, where allowed, its owner). A symbolic link is followed: the link stays and the file it
 // points to gets the bytes. A target that exists and is not a regular file nor a folder (a device,
 // a pipe) is opened and written directly.
@@ -15,7 +17,8 @@
 //                 (disk full, device error), or flushing failed
 //   EFileExists   "Le fichier <name> existe déjà"           the target exists and replacing was
 //                                                           not allowed
-// <name> is the name as given, unchanged.
+// <name> is the name as given, unchanged; it is the failure's Subject(), and Problem() says why
+// when the system told (barcode/messages.h: dossier introuvable, permission refusée, disque plein...).
 #pragma once
 
 #include <cstdint>

@@ -163,6 +163,71 @@ void PutInPlace(const std::string& name, TemporaryFile& temporary, const std::st
     }
 }
 
+// An unnamed file in the folder (O_TMPFILE): it vanishes by itself if the program dies before it
+// is linked under a name. -1 with errno set when the file system or the system cannot make one
+// (then `unsupported` is set, and a named temporary file serves instead).
+int OpenUnnamed(const std::string& directory, bool& unsupported) noexcept
+{
+    unsupported = true;
+#ifdef O_TMPFILE
+    // The file is linked through /proc/self/fd, which must be there.
+    static const bool proc = ::access("/proc/self/fd", X_OK) == 0;
+    if (!proc)
+        return -1;
+    const int fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    unsupported = fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL);
+    return fd;
+#else
+    (void)directory;
+    return -1;
+#endif
+}
+
+// Gives the unnamed file the target's name: directly when no file may be replaced (the link fails
+// on an existing name), else through a named link renamed over the target in one step.
+void LinkInPlace(const std::string& name, const FileDescriptor& file, const std::string& directory,
+                 const std::string& target, bool replace_existing)
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(file.Get());
+    if (!replace_existing) {
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return;
+        if (errno == EEXIST)
+            ThrowExists(name);
+        ThrowCreateError(name);
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        TemporaryFile temporary(TemporaryName(directory));
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.Path().c_str(),
+                     AT_SYMLINK_FOLLOW) != 0) {
+            if (errno == EEXIST)
+                continue;
+            temporary.Keep();
+            ThrowCreateError(name);
+        }
+        if (::rename(temporary.Path().c_str(), target.c_str()) != 0)
+            ThrowCreateError(name);
+        temporary.Keep();
+        return;
+    }
+    ThrowCreateError(name, EEXIST);
+}
+
+// Gives the new file the replaced one's owner and permissions, then the bytes.
+void Fill(const FileDescriptor& file, const struct stat* existing,
+          std::span<const std::uint8_t> bytes, bool flush)
+{
+    if (existing) {
+        // Best effort: an ordinary user cannot give a file away, and that is fine.
+        [[maybe_unused]] const int owner = ::fchown(file.Get(), existing->st_uid, existing->st_gid);
+        ::fchmod(file.Get(), existing->st_mode & 07777);
+    }
+    if (!WriteAll(file.Get(), bytes))
+        ThrowWriteError();
+    if (flush && ::fsync(file.Get()) != 0)
+        ThrowWriteError();
+}
+
 void FlushDirectory(const std::string& directory) noexcept
 {
     FileDescriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -197,18 +262,23 @@ void SaveBytes(const std::string& name, std::span<const std::uint8_t> bytes,
     }
 
     const std::string directory = DirectoryOf(target);
+    bool unsupported = false;
+    if (FileDescriptor unnamed(OpenUnnamed(directory, unsupported)); unnamed.Get() >= 0) {
+        Fill(unnamed, exists ? &existing : nullptr, bytes, options.flush);
+        LinkInPlace(name, unnamed, directory, target, options.replace_existing);
+        if (!unnamed.Close())
+            ThrowWriteError();
+        if (options.flush)
+            FlushDirectory(directory);
+        return;
+    }
+    if (!unsupported)
+        ThrowCreateError(name);
+
     std::string temporary_path;
     FileDescriptor file = CreateTemporary(name, directory, temporary_path);
     TemporaryFile temporary(temporary_path);
-    if (exists) {
-        // Best effort: an ordinary user cannot give a file away, and that is fine.
-        [[maybe_unused]] const int owner = ::fchown(file.Get(), existing.st_uid, existing.st_gid);
-        ::fchmod(file.Get(), existing.st_mode & 07777);
-    }
-    if (!WriteAll(file.Get(), bytes))
-        ThrowWriteError();
-    if (options.flush && ::fsync(file.Get()) != 0)
-        ThrowWriteError();
+    Fill(file, exists ? &existing : nullptr, bytes, options.flush);
     if (!file.Close())
         ThrowWriteError();
 
