@@ -1,12 +1,8 @@
 #include "cli/batch.h"
 
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#ifndef _WIN32
-#include <sys/statvfs.h>
-#endif
 
 #include <algorithm>
 #include <array>
@@ -338,15 +334,8 @@ private:
     // a line written out of order could take the room of an earlier one.
     bool NearlyFull(std::size_t file_size) const
     {
-#ifndef _WIN32
-        struct statvfs info {};
-        if (::statvfs(folder_.Shown().c_str(), &info) != 0)
-            return false;
-        const auto room = static_cast<unsigned long long>(info.f_bavail) * info.f_frsize;
-        return room < 2ULL * (options_.jobs + 1ULL) * file_size;
-#else
-        return false;
-#endif
+        const auto room = FreeBytes(folder_.Shown());
+        return room && *room < 2ULL * (options_.jobs + 1ULL) * file_size;
     }
 
     void Ready(BatchLine& line)
@@ -377,7 +366,7 @@ private:
             else if (options_.dry_run && !line.error && !line.skipped)
                 WriteOut(line.path + "\n");
         } catch (const Exception& error) {
-            if (InterruptingSignal() == SIGPIPE)
+            if (InterruptingSignal() != 0)
                 return;  // a closed pipe while SIGPIPE is caught: an interruption, said at the end
             output_failed_ = true;
             progress_.Clear();

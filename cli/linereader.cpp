@@ -7,9 +7,14 @@
 #include <cstring>
 
 namespace velmora::cli {
+namespace {
+
+constexpr unsigned kChunk = 64 * 1024;  // one read; unsigned is what every system's read() takes
+
+}  // namespace
 
 LineReader::LineReader(int fd, std::size_t max_line, std::function<bool()> stop)
-    : fd_(fd), max_line_(max_line), stop_(std::move(stop)), buffer_(64 * 1024)
+    : fd_(fd), max_line_(max_line), stop_(std::move(stop)), buffer_(kChunk)
 {
 }
 
@@ -19,7 +24,7 @@ bool LineReader::Fill()
         return false;
     begin_ = end_ = 0;
     while (true) {
-        const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+        const ssize_t n = ::read(fd_, buffer_.data(), kChunk);
         if (n > 0) {
             end_ = static_cast<std::size_t>(n);
             bytes_read_ += end_;

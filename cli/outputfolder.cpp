@@ -71,6 +71,7 @@ std::optional<Failure> OutputFolder::Create()
     return std::nullopt;
 }
 
+#ifndef _WIN32
 // The nearest folder of the path that exists: where the file system's limits are asked.
 static fs::path NearestExisting(fs::path path)
 {
@@ -80,6 +81,7 @@ static fs::path NearestExisting(fs::path path)
         path = path.parent_path();
     return path.empty() ? fs::path(".") : path;
 }
+#endif
 
 void OutputFolder::Resolve()
 {
@@ -110,7 +112,8 @@ std::optional<msg::FileProblem> OutputFolder::NameProblem(const std::string& pat
         return msg::FileProblem::kNameTooLong;
     for (const fs::path& part : PathFromUtf8(path)) {
         const std::string component = Utf8FromPath(part);
-        if (static_cast<long>(component.size()) > name_max_)
+        // Bytes on POSIX, UTF-16 units on Windows: what each system counts.
+        if (static_cast<long>(part.native().size()) > name_max_)
             return msg::FileProblem::kNameTooLong;
         if (!windows_names_ || part == part.root_path() || part == part.root_name())
             continue;

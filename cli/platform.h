@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,10 @@ struct PathKind {
     bool folder = false;
 };
 PathKind KindOf(const std::string& path) noexcept;
+
+// The room left for an ordinary user on the file system of a folder, in bytes; nothing when the
+// system cannot tell.
+std::optional<unsigned long long> FreeBytes(const std::string& folder) noexcept;
 
 // A path from a UTF-8 name and back: the same bytes on POSIX, UTF-16 inside on Windows (where a
 // name that is no UTF-8 throws std::filesystem::filesystem_error or std::system_error).

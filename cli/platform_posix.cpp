@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -41,6 +42,14 @@ bool IsSymbolicLink(const std::string& path) noexcept
 {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+std::optional<unsigned long long> FreeBytes(const std::string& folder) noexcept
+{
+    struct statvfs info {};
+    if (::statvfs(folder.c_str(), &info) != 0)
+        return std::nullopt;
+    return static_cast<unsigned long long>(info.f_bavail) * info.f_frsize;
 }
 
 PathKind KindOf(const std::string& path) noexcept

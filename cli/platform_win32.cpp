@@ -125,6 +125,15 @@ bool IsSymbolicLink(const std::string& path) noexcept
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
+std::optional<unsigned long long> FreeBytes(const std::string& folder) noexcept
+{
+    ULARGE_INTEGER available{};
+    const std::wstring wide = Wide(folder);
+    if (wide.empty() || !::GetDiskFreeSpaceExW(wide.c_str(), &available, nullptr, nullptr))
+        return std::nullopt;
+    return available.QuadPart;
+}
+
 PathKind KindOf(const std::string& path) noexcept
 {
     const std::wstring wide = Wide(path);
