@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Time from start to the first painted window, and peak memory, of the Velmora window next to a
-# minimal Qt window, both built with the release preset and run alike on a private Xvfb display.
+# minimal Qt window, both built with the release preset (in build/release-bench, with the
+# benchmarks that preset leaves out) and run alike on a private Xvfb display.
 # Usage: bench/startup/compare.sh [RUNS]   (default 21; the medians are printed)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -8,9 +9,9 @@ runs=${1:-21}
 for tool in Xvfb /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "$tool manque (paquets xvfb et time)" >&2; exit 1; }
 done
-cmake --preset release >/dev/null
-cmake --build --preset release -j 2 --target velmora-startup minimal-window >/dev/null
-bin=build/release/bench/startup
+cmake --preset release -B build/release-bench -DVELMORA_BUILD_BENCH=ON >/dev/null
+cmake --build build/release-bench -j 2 --target velmora-startup minimal-window >/dev/null
+bin=build/release-bench/bench/startup
 
 work=$(mktemp -d)
 xvfb_pid=
