@@ -72,7 +72,8 @@ check "icône vectorielle" test -s "$work/root/usr/share/icons/hicolor/scalable/
 check "licence dans le paquet" grep -q 'Copyright: 2026 Velmora contributors' \
   "$work/root/usr/share/doc/velmora/copyright"
 
-dpkg -i "$deb" >/dev/null
+# Minimal images often tell dpkg to leave manual pages out; this package's pages are tested.
+dpkg --path-include='/usr/share/man/man1/velmora*' -i "$deb" >/dev/null
 installed=yes
 dpkg -L velmora | while read -r path; do [ -f "$path" ] && echo "$path"; done >"$work/files"
 check "programmes dans /usr/bin" test -x /usr/bin/velmora -a -x /usr/bin/velmora-cli
