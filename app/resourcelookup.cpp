@@ -8,6 +8,7 @@
 #include <QtEndian>
 
 #include "barcode/errors.h"
+#include "barcode/messages.h"
 
 namespace velmora {
 
@@ -15,7 +16,8 @@ namespace {
 
 [[noreturn]] void ThrowNotFound(const QString& name)
 {
-    throw EResNotFound(QStringLiteral("Ressource %1 non trouvée").arg(name).toStdString());
+    const std::string shown = name.toStdString();
+    throw EResNotFound(msg::ResourceNotFound(shown), shown);
 }
 
 QImage Decode(const QString& name, const QByteArray& bytes, const char* format)

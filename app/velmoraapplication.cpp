@@ -11,6 +11,7 @@
 #include "app/resourcelookup.h"
 #include "app/windowlayout.h"
 #include "barcode/errors.h"
+#include "barcode/messages.h"
 
 namespace velmora {
 
@@ -108,7 +109,7 @@ void VelmoraApplication::showCurrentException() noexcept
         restoreActivation(window, focus);
     } catch (...) {
         // Not even the box could be made (memory exhausted): the message goes to standard error.
-        std::fputs("Velmora : une erreur n'a pas pu être affichée.\n", stderr);
+        std::fwrite(msg::kErrorNotShown.data(), 1, msg::kErrorNotShown.size(), stderr);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "barcode/errors.h"
+#include "barcode/messages.h"
 
 #include <new>
 
@@ -18,13 +19,13 @@ std::string ErrorBoxText(const std::exception_ptr& failure)
     try {
         std::rethrow_exception(failure);
     } catch (const std::bad_alloc&) {
-        message = "Mémoire insuffisante";
+        message = msg::kOutOfMemory;
     } catch (const Exception& error) {
         message = error.Message();
     } catch (const std::exception& error) {
         message = error.what();
     } catch (...) {
-        message = "Erreur inattendue";
+        message = msg::kUnexpectedError;
     }
     return DisplayText(message);
 }

@@ -19,7 +19,12 @@ std::string FileExists(std::string_view name);         // "Le fichier <name> exi
 std::string ResourceNotFound(std::string_view name);   // "Ressource <name> non trouvée"
 inline constexpr std::string_view kWriteError = "Erreur d'écriture dans le flux";
 inline constexpr std::string_view kOutOfMemory = "Mémoire insuffisante";
-inline constexpr std::string_view kErrorNotShown = "Velmora : une erreur n'a pas pu être affichée.";
+inline constexpr std::string_view kUnexpectedError = "Erreur inattendue";
+inline constexpr std::string_view kCannotCreateWindow = "Impossible de créer la fenêtre";
+// Said when memory is exhausted, without building any text: to standard error, or in the
+// system's own message box.
+inline constexpr std::string_view kErrorNotShown = "Velmora : une erreur n'a pas pu être affichée.\n";
+inline constexpr std::wstring_view kOutOfMemoryBox = L"Mémoire insuffisante.";
 
 // Why a file could not be created, written or read; said after a message, following " : ".
 enum class FileProblem {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "barcode/errors.h"
+#include "barcode/messages.h"
 #include "export/win32text.h"
 
 namespace velmora::win32 {
@@ -15,7 +16,7 @@ HBITMAP LoadBitmapResource(HINSTANCE module, std::string_view name)
     auto* bitmap = static_cast<HBITMAP>(
         LoadImageW(module, wideName.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     if (bitmap == nullptr)
-        throw EResNotFound("Ressource " + std::string(name) + " non trouvée");
+        throw EResNotFound(msg::ResourceNotFound(name), std::string(name));
     return bitmap;
 }
 

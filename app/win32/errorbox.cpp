@@ -3,6 +3,7 @@
 
 #include "app/windowlayout.h"
 #include "barcode/errors.h"
+#include "barcode/messages.h"
 #include "export/win32text.h"
 
 namespace velmora::win32 {
@@ -18,7 +19,7 @@ void ShowError(HWND fallbackOwner) noexcept
         MessageBoxW(owner, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
     } catch (...) {
         // Not even the text could be made: memory is exhausted. The system's own box needs none.
-        MessageBoxW(owner, L"Mémoire insuffisante.", L"Velmora", MB_OK | MB_ICONERROR);
+        MessageBoxW(owner, msg::kOutOfMemoryBox.data(), L"Velmora", MB_OK | MB_ICONERROR);
     }
     if (owner != nullptr && IsWindow(owner) && IsWindowVisible(owner)) SetActiveWindow(owner);
     if (focus != nullptr && IsWindow(focus)) SetFocus(focus);

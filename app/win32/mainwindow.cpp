@@ -11,6 +11,7 @@
 #include "app/win32/errorbox.h"
 #include "barcode/drawing.h"
 #include "barcode/errors.h"
+#include "barcode/messages.h"
 #include "export/win32text.h"
 #include "barcode/numberentry.h"
 #include "export/filesaver.h"
@@ -134,7 +135,7 @@ MainWindow::MainWindow(HINSTANCE instance) : instance_(instance)
                     WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, layout::kLeft, layout::kTop,
                     layout::kDescribedWidth, layout::kDescribedHeight, nullptr, nullptr, instance,
                     this);
-    if (hwnd_ == nullptr) throw Exception("Impossible de créer la fenêtre");
+    if (hwnd_ == nullptr) throw Exception(std::string(msg::kCannotCreateWindow));
     // The first size notification, before the window is first shown: a hidden window gets its
     // own only from ShowWindow, after activation has given a control the focus.
     OnSize(SIZE_RESTORED);
@@ -375,7 +376,7 @@ HWND MainWindow::MakeControl(const layout::ControlSpec& spec)
         control = (spec.control == layout::kLogo ? logo_ : picture_).Create(hwnd_, spec.id, bounds);
         break;
     }
-    if (control == nullptr) throw Exception("Impossible de créer la fenêtre");
+    if (control == nullptr) throw Exception(std::string(msg::kCannotCreateWindow));
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (spec.kind == Kind::Label) SizeLabelToText(control, font);
     if (spec.kind == Kind::Edit) {
