@@ -28,9 +28,60 @@
 namespace velmora {
 namespace {
 
-using detail::ThrowCreateError;
 using detail::ThrowExists;
-using detail::ThrowWriteError;
+
+// Why a call failed, from the system's error code, in the words of barcode/messages.h.
+msg::FileProblem ProblemOf(DWORD error) noexcept
+{
+    using msg::FileProblem;
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+        return FileProblem::kFolderNotFound;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return FileProblem::kPermission;
+    case ERROR_WRITE_PROTECT:
+        return FileProblem::kReadOnly;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return FileProblem::kDiskFull;
+    case 1295:  // ERROR_DISK_QUOTA_EXCEEDED, which not every SDK names
+        return FileProblem::kQuota;
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_BUFFER_OVERFLOW:
+        return FileProblem::kNameTooLong;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_DIRECTORY:
+        return FileProblem::kBadName;
+    case ERROR_CANT_RESOLVE_FILENAME:
+        return FileProblem::kLinkLoop;
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:
+        return FileProblem::kClosedPipe;
+    default:
+        return FileProblem::kOther;
+    }
+}
+
+// The error code says why; by default the one the failed call left.
+[[noreturn]] void ThrowCreateError(const std::string& name, DWORD error = ::GetLastError())
+{
+    detail::ThrowCreateError(name, ProblemOf(error));
+}
+
+[[noreturn]] void ThrowCreateError(const std::string& name, msg::FileProblem problem)
+{
+    detail::ThrowCreateError(name, problem);
+}
+
+[[noreturn]] void ThrowWriteError(DWORD error = ::GetLastError())
+{
+    detail::ThrowWriteError(ProblemOf(error));
+}
 
 class FileHandle {
 public:
@@ -116,8 +167,9 @@ FileHandle CreateTemporary(const std::string& name, const std::wstring& folder,
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
             break;
     }
+    const DWORD error = ::GetLastError();
     path_out.clear();
-    ThrowCreateError(name);
+    ThrowCreateError(name, error);
 }
 
 // A device or pipe (NUL, CON, \\.\pipe\...): written where it stands. False when the name is not
@@ -154,7 +206,7 @@ void PutInPlace(const std::string& name, TemporaryFile& temporary, const std::ws
     const DWORD error = ::GetLastError();
     if (!replace_existing && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS))
         ThrowExists(name);
-    ThrowCreateError(name);
+    ThrowCreateError(name, error);
 }
 
 }  // namespace
@@ -163,8 +215,10 @@ void SaveBytes(const std::string& name, std::span<const std::uint8_t> bytes,
                const SaveOptions& options)
 {
     std::wstring target;
-    if (name.empty() || !win32::WideFromUtf8(name, target))
-        ThrowCreateError(name);
+    if (name.empty())
+        ThrowCreateError(name, msg::FileProblem::kFolderNotFound);
+    if (!win32::WideFromUtf8(name, target))
+        ThrowCreateError(name, msg::FileProblem::kBadName);
 
     const DWORD attributes = ::GetFileAttributesW(target.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
@@ -174,16 +228,16 @@ void SaveBytes(const std::string& name, std::span<const std::uint8_t> bytes,
             WriteToDevice(target, bytes))
             return;
         if (error != ERROR_FILE_NOT_FOUND)
-            ThrowCreateError(name);
+            ThrowCreateError(name, error);
     } else {
         if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-            ThrowCreateError(name);
+            ThrowCreateError(name, msg::FileProblem::kIsFolder);
         if (!options.replace_existing)
             ThrowExists(name);
         if (WriteToDevice(target, bytes))
             return;
         if (attributes & FILE_ATTRIBUTE_READONLY)
-            ThrowCreateError(name);
+            ThrowCreateError(name, msg::FileProblem::kPermission);
     }
 
     std::wstring temporary_path;
