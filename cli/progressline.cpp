@@ -37,11 +37,13 @@ void ProgressLine::Update(std::size_t done, double fraction)
     const double rate = elapsed > 0 ? static_cast<double>(done) / elapsed : 0.0;
     char text[160];
     if (fraction < 0) {
-        std::snprintf(text, sizeof text, "\r%zu images  %.0f images/s\x1b[K", done, rate);
+        std::snprintf(text, sizeof text, "\r%zu image%s  %.0f images/s\x1b[K", done,
+                      done > 1 ? "s" : "", rate);
     } else {
         const double left = fraction > 0 ? elapsed * (1 - fraction) / fraction : -1;
-        std::snprintf(text, sizeof text, "\r%zu images  %3.0f %%  %.0f images/s  reste %s\x1b[K",
-                      done, 100.0 * fraction, rate, left >= 0 ? Duration(left).c_str() : "?");
+        std::snprintf(text, sizeof text, "\r%zu image%s  %3.0f %%  %.0f images/s  reste %s\x1b[K",
+                      done, done > 1 ? "s" : "", 100.0 * fraction, rate,
+                      left >= 0 ? Duration(left).c_str() : "?");
     }
     WriteTextTo(STDERR_FILENO, text);
     shown_ = true;
