@@ -126,6 +126,13 @@ if until_true 10 no_errorbox; then pass "Entrée ferme la boîte d'erreur"; else
 expect "focus rendu à BitBtn1" BitBtn1 probe focus
 expect_picture "image gardée après le refus" "$work/123.bmp"
 replace_text code_decimal2 2
+expect "cases 1 2 3" "1 2 3" boxes
+
+# A click into a box does not select its text (Tab does): typing adds to it.
+click code_decimal1
+xdotool type 4
+expect "un clic ne sélectionne pas le texte" 34 probe text code_decimal1
+replace_text code_decimal1 3
 
 # Ctrl+C: the picture shown on the clipboard, exactly.
 click BitBtn1
