@@ -26,6 +26,13 @@ inline constexpr std::string_view kCannotCreateWindow = "Impossible de créer la
 inline constexpr std::string_view kErrorNotShown = "Velmora : une erreur n'a pas pu être affichée.\n";
 inline constexpr std::wstring_view kOutOfMemoryBox = L"Mémoire insuffisante.";
 
+// The Windows window.
+inline constexpr std::string_view kOutOfResources = "Ressources système insuffisantes";
+inline constexpr std::string_view kClipboardFailed =
+    "Impossible de copier l'image dans le presse-papiers";
+inline constexpr std::string_view kSaveDialogUnavailable =
+    "Impossible d'ouvrir le dialogue d'enregistrement";
+
 // Why a file could not be created, written or read; said after a message, following " : ".
 enum class FileProblem {
     kNone,

@@ -33,7 +33,7 @@ HBITMAP ToScreenBitmap(const Bitmap& picture)
     HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (bitmap == nullptr || bits == nullptr) {
         if (bitmap != nullptr) DeleteObject(bitmap);
-        throw Exception("Ressources système insuffisantes");
+        throw Exception(std::string(msg::kOutOfResources));
     }
     const auto rows = picture.PixelRows();
     std::memcpy(bits, rows.data(), rows.size());

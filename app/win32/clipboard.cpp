@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "barcode/errors.h"
+#include "barcode/messages.h"
 #include "export/bmpencoder.h"
 
 namespace velmora::win32 {
@@ -14,7 +15,7 @@ constexpr std::size_t kFileHeaderSize = 14;  // the part of a BMP file that a DI
 
 [[noreturn]] void ThrowCopyFailed()
 {
-    throw Exception("Impossible de copier l'image dans le presse-papiers");
+    throw Exception(std::string(msg::kClipboardFailed));
 }
 
 // Another program may hold the clipboard for a moment; try a few times.

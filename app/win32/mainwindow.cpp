@@ -346,7 +346,7 @@ void MainWindow::MakeFonts()
     labelFont_ = MakeFont(family, scale_(layout::kLabelFontPixels), FW_BOLD);
     ReleaseDC(nullptr, screen);
     if (windowFont_ == nullptr || labelFont_ == nullptr)
-        throw Exception("Ressources système insuffisantes");
+        throw Exception(std::string(msg::kOutOfResources));
 }
 
 HWND MainWindow::MakeControl(const layout::ControlSpec& spec)

@@ -8,6 +8,7 @@
 
 #include "app/windowlayout.h"
 #include "barcode/errors.h"
+#include "barcode/messages.h"
 
 namespace velmora::win32 {
 
@@ -83,11 +84,11 @@ GetSaveFileNameFunction SystemSaveDialog()
 {
     static const auto function = [] {
         HMODULE library = LoadLibraryExW(L"comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-        if (library == nullptr) throw Exception("Impossible d'ouvrir le dialogue d'enregistrement");
+        if (library == nullptr) throw Exception(std::string(msg::kSaveDialogUnavailable));
         return reinterpret_cast<GetSaveFileNameFunction>(
             reinterpret_cast<void*>(GetProcAddress(library, "GetSaveFileNameW")));
     }();
-    if (function == nullptr) throw Exception("Impossible d'ouvrir le dialogue d'enregistrement");
+    if (function == nullptr) throw Exception(std::string(msg::kSaveDialogUnavailable));
     return function;
 }
 

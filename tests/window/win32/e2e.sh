@@ -99,8 +99,15 @@ wine_desktop_start "$work" || exit 1
 draw_reference "$work/000.bmp" 0 0 0
 draw_reference "$work/123.bmp" 1 2 3
 
-wine "$app" >"$work/app.log" 2>&1 &
-app_pid=$!
+# The program's window exists (wine may first have to start its services: up to a minute on a busy
+# machine).
+window_up() { probe rect >/dev/null; }
+start_app() {
+  wine "$app" >"$work/app.log" 2>&1 &
+  app_pid=$!
+  until_true 90 window_up || { echo "e2e-win32: la fenêtre n'apparaît pas" >&2; cat "$work/app.log" >&2; exit 1; }
+}
+start_app
 
 # Start-up: place, size, boxes, focus, picture.
 expect "fenêtre à 248,122 en 326 x 356" "248 122 326 356" probe rect
@@ -196,8 +203,7 @@ if until_true 10 bash -c "! kill -0 $app_pid 2>/dev/null"; then pass "fermeture 
 # appear, and every control reached with Tab is scrolled into view.
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
 wineserver -w
-wine "$app" >"$work/app.log" 2>&1 &
-app_pid=$!
+start_app
 expect "144 ppp : fenêtre à 248,122 en 326 x 356" "248 122 326 356" probe rect
 read -r _ _ width _ < <(probe control BitBtn1)
 if [ "${width:-0}" -gt 121 ]; then pass "144 ppp : boutons agrandis ($width px)"; else fail "144 ppp : boutons agrandis" "${width:-?} px"; fi
