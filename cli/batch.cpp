@@ -25,9 +25,10 @@
 #include "cli/orderedrun.h"
 #include "cli/output.h"
 #include "cli/outputfolder.h"
+#include "cli/pictureargs.h"
 #include "cli/platform.h"
 #include "cli/progressline.h"
-#include "export/bmpencoder.h"
+#include "export/pictureformat.h"
 #include "export/filesaver.h"
 #include "export/systemerror.h"
 
@@ -48,16 +49,21 @@ constexpr std::array kBatchOptions{
                "passe les lignes dont le fichier existe déjà, sans erreur"},
     OptionSpec{'\0', "dry-run", "", "", "vérifie et liste les fichiers sans rien écrire"},
     OptionSpec{'\0', "json", "", "", "un objet JSON par ligne sur la sortie standard"},
+    kFormatOption,
+    kScaleOption,
+    kDpiOption,
 };
 
 }  // namespace
 
 const CommandSpec kBatchCommand{
-    "batch", "[-d DOSSIER] [-j N] [--force | -n] [--dry-run] [--json] [FICHIER | -]",
+    "batch", "[-d DOSSIER] [-j N] [--force | -n] [--dry-run] [--json] [--format F] [--scale N]\n"
+    "       [--dpi D] [FICHIER | -]",
     "Écrit une image par ligne d'un fichier CSV (l'entrée standard pour « - » ou sans\n"
     "fichier) : GAUCHE, MILIEU, DROITE et un NOM facultatif, séparés par des tabulations,\n"
-    "des « ; » ou des « , ». Sans NOM, l'image s'appelle G_M_D.bmp d'après les trois\n"
-    "nombres. Un fichier existant n'est jamais remplacé sans --force. Les erreurs citent\n"
+    "des « ; » ou des « , ». Sans NOM, l'image s'appelle G_M_D.bmp (.png, .svg ou .pdf\n"
+    "avec --format) d'après les trois nombres ; un NOM sans extension reçoit la même ; le\n"
+    "format d'une image est celui de --format, sinon celui de l'extension de son nom. Un fichier existant n'est jamais remplacé sans --force. Les erreurs citent\n"
     "leur ligne ; les autres lignes sont quand même écrites. Une ligne de plus de 1 Mio\n"
     "est une erreur. Interrompu (Ctrl+C), batch finit les images en cours, n'en laisse\n"
     "aucune à moitié écrite et dit combien sont écrites : le relancer avec -n termine le\n"
@@ -74,6 +80,7 @@ struct BatchOptions {
     bool no_clobber = false;
     bool dry_run = false;
     bool json = false;
+    PictureArgs picture;
 };
 
 // One line of input on its way to a file.
@@ -83,6 +90,8 @@ struct BatchLine {
     std::optional<std::array<std::int32_t, 3>> numbers;
     BarPattern pattern{};
     std::string path;               // the file to write, as shown
+    PictureFormat format = PictureFormat::kBmp;
+    std::size_t bytes = 0;          // the size of the file written
     std::optional<Failure> error;   // set when the line failed
     bool in_subfolder = false;
     bool skipped = false;           // -n and the file is there already
@@ -115,6 +124,7 @@ BatchOptions ReadOptions(const ParsedArgs& args)
         throw UsageError(msg::OptionsExclusive("--force", "--no-clobber"));
     options.dry_run = args.Has("dry-run");
     options.json = args.Has("json");
+    options.picture = ReadPictureArgs(args);
     if (args.operands.size() > 1)
         throw UsageError(std::string(msg::kOneInputOnly));
     if (!args.operands.empty())
@@ -124,10 +134,10 @@ BatchOptions ReadOptions(const ParsedArgs& args)
     return options;
 }
 
-std::string DefaultName(const std::array<std::int32_t, 3>& numbers)
+std::string DefaultName(const std::array<std::int32_t, 3>& numbers, std::string_view extension)
 {
     return std::to_string(numbers[0]) + "_" + std::to_string(numbers[1]) + "_" +
-           std::to_string(numbers[2]) + ".bmp";
+           std::to_string(numbers[2]) + std::string(extension);
 }
 
 Failure Plain(std::string message)
@@ -157,6 +167,15 @@ std::string JsonLine(const BatchLine& line)
     }
     json += line.error ? ",\"error\":" : ",\"file\":";
     json += JsonString(line.error ? line.error->Text() : line.path);
+    if (!line.error) {
+        json += ",\"format\":\"";
+        json += FormatName(line.format);
+        json += '"';
+    }
+    if (line.bytes > 0) {
+        json += ",\"bytes\":";
+        json += std::to_string(line.bytes);
+    }
     if (line.skipped)
         json += ",\"skipped\":true";
     json += "}\n";
@@ -250,7 +269,9 @@ private:
             return;
         }
         const bool named = line.texts.size() == 4 && !line.texts[3].empty();
-        const std::string name = named ? WithBmpExtension(line.texts[3]) : std::string();
+        const std::string_view extension =
+            FormatExtension(options_.picture.format.value_or(PictureFormat::kBmp));
+        const std::string name = named ? WithExtension(line.texts[3], extension) : std::string();
         line.texts.resize(3);
         try {
             line.numbers = ParseBoxNumbers(line.texts[0], line.texts[1], line.texts[2]);
@@ -260,7 +281,9 @@ private:
         }
         line.pattern = CodeNumbers((*line.numbers)[0], (*line.numbers)[1], (*line.numbers)[2]);
         OutputFolder::Placement placement;
-        line.error = folder_.Place(named ? name : DefaultName(*line.numbers), placement);
+        line.error =
+            folder_.Place(named ? name : DefaultName(*line.numbers, extension), placement);
+        line.format = FormatFor(options_.picture, named ? name : std::string(extension));
         if (line.error)
             return;
         line.path = placement.path;
@@ -303,7 +326,10 @@ private:
                 std::error_code ignored;  // a missing folder fails the save with its own message
                 std::filesystem::create_directories(PathFromUtf8(line.path).parent_path(), ignored);
             }
-            const std::vector<std::uint8_t> bytes = EncodeBmp(DrawPicture(line.pattern));
+            PictureOptions picture = options_.picture.options;
+            picture.title = PictureTitle(*line.numbers);
+            const std::vector<std::uint8_t> bytes =
+                EncodePicture(DrawPicture(line.pattern), line.format, picture);
             if (others_in_flight && NearlyFull(bytes.size())) {
                 line.write_alone = true;
                 run_.GoSequential();
@@ -311,6 +337,7 @@ private:
             }
             SaveBytes(line.path, bytes,
                       SaveOptions{.replace_existing = options_.force, .flush = false});
+            line.bytes = bytes.size();
         } catch (const EFileExists& error) {
             if (options_.no_clobber)
                 line.skipped = true;

@@ -15,7 +15,8 @@
 #include "cli/batch.h"
 #include "cli/decode.h"
 #include "cli/output.h"
-#include "export/bmpencoder.h"
+#include "cli/pictureargs.h"
+#include "export/pictureformat.h"
 #include "export/filesaver.h"
 #include "velmora/version.h"
 
@@ -36,14 +37,21 @@ constexpr CommandSpec kPatternCommand{
 
 constexpr std::array kDrawOptions{
     OptionSpec{'o', "output", "FICHIER", msg::kExpectsFileName,
-               "fichier à écrire (par défaut velmora.bmp ; « - » : la sortie standard)"},
+               "fichier à écrire (par défaut velmora.bmp, .png… ; « - » : la sortie standard)"},
+    kFormatOption,
+    kScaleOption,
+    kDpiOption,
 };
 
 constexpr CommandSpec kDrawCommand{
-    "draw", "[-o FICHIER] [--] GAUCHE MILIEU DROITE",
-    "Enregistre l'image du code-barres en fichier BMP de 280 × 140 pixels. Un fichier\n"
-    "existant est remplacé sans jamais être perdu : il garde son contenu si l'écriture échoue.\n\n"
-    VELMORA_NUMBERS_HELP,
+    "draw", "[-o FICHIER] [--format F] [--scale N] [--dpi D] [--] GAUCHE MILIEU DROITE",
+    "Enregistre l'image du code-barres, 280 × 140 pixels, en fichier BMP, PNG, SVG ou PDF.\n"
+    "Un fichier existant est remplacé sans jamais être perdu : il garde son contenu si\n"
+    "l'écriture échoue.\n\n"
+    VELMORA_NUMBERS_HELP
+    "\nExemples :\n"
+    "  velmora-cli draw --scale 4 --dpi 300 -o etiquette.png 1 2 3   (impression à 300 dpi)\n"
+    "  velmora-cli draw -o code.svg 1 2 3                           (SVG pour un document)\n",
     kDrawOptions, true};
 
 struct Command {
@@ -75,13 +83,19 @@ int RunPattern(const ParsedArgs& args)
 int RunDraw(const ParsedArgs& args)
 {
     const auto [left, middle, right] = ThreeTexts(args);
-    const BarPattern pattern = BuildBarPattern(left, middle, right);
-    const std::vector<std::uint8_t> file = EncodeBmp(DrawPicture(pattern));
+    PictureArgs picture = ReadPictureArgs(args);
+    const std::array<std::int32_t, 3> numbers = ParseBoxNumbers(left, middle, right);
+    picture.options.title = PictureTitle(numbers);
     const std::string* output = args.Value("output");
-    if (output && *output == "-") {
+    const bool to_stdout = output && *output == "-";
+    const PictureFormat format = FormatFor(picture, output && !to_stdout ? *output : "");
+    const std::vector<std::uint8_t> file =
+        EncodePicture(DrawPicture(CodeNumbers(numbers[0], numbers[1], numbers[2])), format,
+                      picture.options);
+    if (to_stdout) {
         WriteOut(file);
     } else {
-        SaveBytes(output ? *output : "velmora.bmp", file);
+        SaveBytes(output ? *output : "velmora" + std::string(FormatExtension(format)), file);
     }
     return kExitOk;
 }

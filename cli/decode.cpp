@@ -15,14 +15,14 @@
 #include "cli/fileinput.h"
 #include "cli/json.h"
 #include "cli/output.h"
-#include "export/bmpdecoder.h"
+#include "export/picturedecoder.h"
 
 namespace velmora::cli {
 namespace {
 
-// Far above any BMP of 280 x 140 (at most some 160 kB, colour profile included), far below a size
-// that could hurt.
-constexpr std::size_t kMaxFileBytes = 16 << 20;
+// Above the largest picture file this program writes (the 24-bit BMP at scale 32, some 115 MiB)
+// with room for what an image editor adds, far below a size that could hurt.
+constexpr std::size_t kMaxFileBytes = std::size_t{128} << 20;
 
 constexpr std::array kDecodeOptions{
     OptionSpec{'\0', "bars", "", "", "ajoute les 25 barres, N étroite et W large"},
@@ -38,7 +38,7 @@ bool DecodeFile(const std::string& path, BarReading& reading, std::string& error
     try {
         const std::span<const std::uint8_t> data(
             reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-        reading = ReadBars(DecodeBmp(data));
+        reading = ReadBars(DecodePicture(data));
         return true;
     } catch (const Exception& failure) {
         error = failure.Message();
@@ -63,7 +63,8 @@ std::string JsonResult(const std::string& file, const BarReading* reading, const
         json += JsonNumbers(reading->numbers);
         json += ",\"bars\":\"";
         json += reading->Letters();
-        json += '"';
+        json += "\",\"scale\":";
+        json += std::to_string(reading->scale);
     } else {
         json += ",\"error\":";
         json += JsonString(DisplayText(error));
@@ -76,8 +77,10 @@ std::string JsonResult(const std::string& file, const BarReading* reading, const
 
 const CommandSpec kDecodeCommand{
     "decode", "[--bars] [--json] FICHIER...",
-    "Lit des fichiers BMP de code-barres (« - » : l'entrée standard) et écrit les trois\n"
-    "nombres qu'ils montrent, précédés du nom du fichier quand il y en a plusieurs.\n",
+    "Lit des fichiers BMP ou PNG de code-barres (« - » : l'entrée standard) et écrit les\n"
+    "trois nombres qu'ils montrent, précédés du nom du fichier quand il y en a plusieurs.\n"
+    "Une image agrandie (280N × 140N pixels en carrés de N × N) est lue aussi ; --json\n"
+    "donne N (« scale »).\n",
     kDecodeOptions, false};
 
 int RunDecode(const ParsedArgs& args)

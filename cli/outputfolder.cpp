@@ -181,7 +181,7 @@ std::optional<Failure> OutputFolder::PlaceChecked(const std::string& name, Place
     return std::nullopt;
 }
 
-std::string WithBmpExtension(const std::string& name)
+std::string WithExtension(const std::string& name, std::string_view extension)
 {
     fs::path file_name;
     try {
@@ -191,7 +191,7 @@ std::string WithBmpExtension(const std::string& name)
     }
     if (file_name.empty() || file_name == "." || file_name == ".." || file_name.has_extension())
         return name;  // a name that is no file's keeps its form, so that Place refuses it as typed
-    return name + ".bmp";
+    return name + std::string(extension);
 }
 
 }  // namespace velmora::cli

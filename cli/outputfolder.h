@@ -18,6 +18,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "cli/output.h"
 
@@ -57,7 +58,8 @@ private:
     bool windows_names_ = false;  // the file system refuses the characters Windows refuses
 };
 
-// The name with ".bmp" appended when its last component is a file name without an extension.
-std::string WithBmpExtension(const std::string& name);
+// The name with `extension` (".bmp", ".png"...) appended when its last component is a file name
+// without an extension.
+std::string WithExtension(const std::string& name, std::string_view extension);
 
 }  // namespace velmora::cli

@@ -206,7 +206,7 @@ TEST_F(Batch, JsonGivesOneObjectPerLine)
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.out,
               "{\"line\":1,\"texts\":[\"$10\",\" 2\",\"3\"],\"numbers\":[16,2,3],"
-              "\"file\":\"16_2_3.bmp\"}\n"
+              "\"file\":\"16_2_3.bmp\",\"format\":\"bmp\",\"bytes\":117654}\n"
               "{\"line\":2,\"texts\":[\"a\\\"b\",\"2\",\"3\"],"
               "\"error\":\"'a\\\"b' n'est pas une valeur entière correcte.\"}\n"
               "{\"line\":3,\"texts\":[\"1\",\"2\",\"3\"],\"numbers\":[1,2,3],"

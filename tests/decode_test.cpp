@@ -57,7 +57,7 @@ TEST_F(Decode, NamesEachFileAndEachFailure)
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.out, "good.bmp : 1 2 3\ngrey.bmp : 4 5 6\n");
     EXPECT_EQ(result.err,
-              "velmora-cli: text.txt : ce n'est pas un fichier BMP.\n"
+              "velmora-cli: text.txt : ce n'est ni un fichier BMP ni un fichier PNG.\n"
               "velmora-cli: absent.bmp : fichier introuvable.\n"
               "velmora-cli: spotted.bmp : pixel noir en trop en (150, 120)\n"
               "velmora-cli: . : c'est un dossier, pas un fichier.\n");
@@ -65,7 +65,7 @@ TEST_F(Decode, NamesEachFileAndEachFailure)
     result = Run({"--json", "grey.bmp", "-", "spotted.bmp"}, "BM");
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.out,
-              "{\"file\":\"grey.bmp\",\"numbers\":[4,5,6],\"bars\":\"NNNNNWNNNNNNNWNWNNNNNWWNN\"}\n"
+              "{\"file\":\"grey.bmp\",\"numbers\":[4,5,6],\"bars\":\"NNNNNWNNNNNNNWNWNNNNNWWNN\",\"scale\":1}\n"
               "{\"file\":\"-\",\"error\":\"fichier BMP tronqué.\"}\n"
               "{\"file\":\"spotted.bmp\",\"error\":\"pixel noir en trop en (150, 120)\"}\n");
 }
