@@ -163,7 +163,9 @@ std::optional<Failure> OutputFolder::PlaceChecked(const std::string& name, Place
     for (const fs::path& part : relative)
         if (part == "..")
             return refuse(msg::NameHasDotDot(name, folder_));
-    placement.path = folder_.empty() ? name : Utf8FromPath(PathFromUtf8(folder_) / relative);
+    placement.path = folder_.empty()
+                         ? name
+                         : Utf8FromPath((PathFromUtf8(folder_) / relative).make_preferred());
     if (const auto problem = NameProblem(placement.path))
         return Failure{msg::CannotCreateFile(placement.path), placement.path, *problem};
     const fs::path subfolder = real_.empty() ? fs::path() : ResolveSubfolder(relative.parent_path());

@@ -245,6 +245,13 @@ void SaveBytes(const std::string& name, std::span<const std::uint8_t> bytes,
     TemporaryFile temporary(temporary_path);
     if (!WriteAllTo(file.Get(), bytes) || !::FlushFileBuffers(file.Get()) || !file.Close())
         ThrowWriteError();
+    if (exists) {
+        // ReplaceFileW keeps them on Windows, not every implementation of it does: best effort.
+        constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+        if (attributes & kKept)
+            ::SetFileAttributesW(temporary.Path().c_str(), attributes & kKept);
+    }
     PutInPlace(name, temporary, target, exists, options.replace_existing);
 }
 
