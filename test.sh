@@ -1,10 +1,35 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test.
-# Usage: ./test.sh [PRESET]   PRESET is one of CMakePresets.json (default: dev).
+# Installs what is missing, builds, and runs the tests.
+# Usage: ./test.sh [PRESET...]   PRESET is one of CMakePresets.json. Without one: every test, the
+# Linux suites (preset dev) and the Windows suites under wine (preset windows).
+# A preset without tests (windows-x86: these machines cannot run 32-bit programs) is only built.
 set -euo pipefail
 cd "$(dirname "$0")"
-preset=${1:-dev}
+presets=("$@")
+[ ${#presets[@]} -eq 0 ] && presets=(dev windows)
 scripts/setup.sh
-cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j "$(nproc)"
-QT_QPA_PLATFORM=offscreen ctest --preset "$preset" -j "$(nproc)"
+
+# Each run of the Windows tests gets a wine prefix of its own, removed with its server at the end.
+wineprefix=
+cleanup() {
+  if [ -n "$wineprefix" ]; then
+    tests/wine/end-wineserver.sh "$wineprefix"
+    rm -rf "$wineprefix" "$wineprefix.lock"
+  fi
+}
+trap cleanup EXIT
+
+for preset in "${presets[@]}"; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$(nproc)"
+  if ctest --list-presets 2>/dev/null | grep -q "^  \"$preset\""; then
+    if [[ $preset == windows* ]]; then
+      wineprefix=$(mktemp -d "${TMPDIR:-/tmp}/velmora-wine.XXXXXX")
+      VELMORA_WINEPREFIX=$wineprefix ctest --preset "$preset" -j "$(nproc)"
+      cleanup
+      wineprefix=
+    else
+      QT_QPA_PLATFORM=offscreen ctest --preset "$preset" -j "$(nproc)"
+    fi
+  fi
+done
