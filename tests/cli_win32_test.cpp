@@ -49,7 +49,7 @@ TEST_F(CliOnWindows, ARejectedTextIsEchoedExactlyInUtf8)
     for (const std::string text : {"12é", "αβγ", "数字", " 7 ", "a\"b\\\\"}) {
         const ProcessResult result = Cli({"pattern", "0", "0", text});
         EXPECT_EQ(result.exit_code, 1);
-        EXPECT_EQ(result.err, "'" + text + "' n'est pas une valeur entière correcte.\n");
+        EXPECT_EQ(result.err, "velmora-cli: '" + text + "' n'est pas une valeur entière correcte.\n");
         EXPECT_EQ(result.out, "");
     }
 }
@@ -70,7 +70,7 @@ TEST_F(CliOnWindows, DrawSavesUnderANameOutsideTheAnsiCodePage)
     }
     const ProcessResult decoded = Cli({"decode", "αβγ.bmp", "日本語.bmp", "absent é.bmp"});
     EXPECT_EQ(decoded.out, "αβγ.bmp : 1 2 3\n日本語.bmp : 1 2 3\n");
-    EXPECT_EQ(decoded.err, "absent é.bmp : fichier introuvable.\n");
+    EXPECT_EQ(decoded.err, "velmora-cli: absent é.bmp : fichier introuvable.\n");
 }
 
 TEST_F(CliOnWindows, BatchWritesIntoAFolderAndUnderNamesOutsideTheAnsiCodePage)
@@ -78,7 +78,7 @@ TEST_F(CliOnWindows, BatchWritesIntoAFolderAndUnderNamesOutsideTheAnsiCodePage)
     const ProcessResult result = Cli({"batch", "-j", "3", "-d", "dossier ω"},
                                      "1;2;3;Ελλάδα\n4;5;6;東京\n7;8;9\n");
     EXPECT_EQ(result.exit_code, 0) << result.err;
-    EXPECT_EQ(result.err, "3 images écrites, 0 ligne en erreur\n");
+    EXPECT_EQ(result.err, "velmora-cli: 3 images écrites, 0 ligne en erreur\n");
     const auto expected = [](int a, int b, int c) {
         return EncodeBmp(DrawPicture(CodeNumbers(a, b, c)));
     };
