@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what running the window needs when it is missing, builds, and starts the Velmora window.
 # Without a display, the program itself says so (in French) and exits with status 1.
 set -euo pipefail

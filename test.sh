@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds, and runs the tests.
 # Usage: ./test.sh [PRESET...]   PRESET is one of CMakePresets.json. Without one: every test, the
 # Linux suites (preset dev) and the Windows suites under wine (preset windows).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An image control: shows one picture at natural size, its top-left pixel at the control's
 // top-left corner, neither stretched nor centred. Where the picture does not cover the control the
 // window's colour shows; what reaches past the control is cut off. An empty control shows nothing.

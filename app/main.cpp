@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Velmora: draws the barcode of three numbers and saves it as a BMP file.
 #include <cstdio>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window: three number boxes, the barcode picture, the draw and save buttons, the logo.
 //
 // Built from the toolkit-free description in app/windowlayout.h: every control takes its place,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's own resources: the pictures compiled into it.
 //
 // They live in the Qt resource system under a root folder (kResourceRoot for the program), each

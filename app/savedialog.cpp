@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/savedialog.h"
 
 #include <QApplication>

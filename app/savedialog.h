@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The save dialog: asks for the name of a file to save, in Qt's own file dialog (not the desktop's,
 // so that it works without a desktop and its texts follow the program's French translation).
 //

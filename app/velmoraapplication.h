@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object, and the one place where failures are shown to the user.
 //
 // Every handler of the program runs through guard() (the window connects its handlers that way),

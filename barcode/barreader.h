@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a barcode picture back: from a Bitmap to the 25 bars and the three numbers they show.
 //
 // A pixel is dark when its luminance (0.299 red + 0.587 green + 0.114 blue) is below half of full

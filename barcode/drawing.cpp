@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "barcode/drawing.h"
 
 #include <algorithm>

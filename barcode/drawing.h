@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The barcode picture: 280 x 140 pixels, black lines on white.
 //
 // Drawn in this order, each line under the canvas's line rule (start pixel set, end pixel not):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "barcode/errors.h"
 #include "barcode/messages.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Failures that reach the user.
 //
 // Every failure of the engine is an exception derived from velmora::Exception whose Message() is

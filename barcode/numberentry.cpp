@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "barcode/numberentry.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Number entry and bar coding: from the texts of the three number boxes to the bar pattern.
 //
 // A box text is read by ParseBoxNumber. It is accepted when it is exactly:

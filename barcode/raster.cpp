@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "barcode/raster.h"
 
 #include <algorithm>

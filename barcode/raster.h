@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small raster layer: a 24-bit bitmap and a canvas with a one-pixel pen.
 //
 // Bitmap: width x height pixels, x from 0 at the left, y from 0 at the top; three bytes a pixel in

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Measures, in one run on one disk:
 #   - velmora-cli batch writing 10,000 pictures into a new folder, in files per second, next to a
 #     plain loop writing 10,000 ready 117,654-byte files the same way (temporary file, rename, one

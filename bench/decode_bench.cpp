@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading one barcode file back: BMP decoding and bar reading, without the file system.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing and encoding one picture, next to a plain copy of the same number of bytes: writing the
 // picture's bytes once is the floor, so the ratio of the two says how close the engine comes to it.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The yardstick for velmora-cli batch: a plain loop writing COUNT ready BMP files of 117654 bytes
 // into FOLDER the same way the batch does (a new temporary file, then a rename that never replaces
 // an existing file), flushing the file system once at the end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up time of a whole process: runs a command RUNS times, its output sent to /dev/null, and
 // prints the mean wall-clock time of one run in microseconds.
 //

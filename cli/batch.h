@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // velmora-cli batch: one picture for every line of a CSV file.
 //
 //   velmora-cli batch [-d DIR] [-j N] [--force | -n] [--dry-run] [--json]

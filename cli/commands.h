@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // velmora-cli: the barcode engine for scripts.
 //
 //   velmora-cli pattern [--] LEFT MIDDLE RIGHT

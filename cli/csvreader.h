@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the lines of a batch: CSV text to records of fields.
 //
 // The text is split into lines at "\n"; a "\r" before it is dropped, a missing final newline is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // velmora-cli decode: reads barcode pictures back.
 //
 //   velmora-cli decode [--bars] [--json] FILE...      ("-" reads standard input)

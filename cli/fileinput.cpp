@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/fileinput.h"
 
 #include <sys/stat.h>

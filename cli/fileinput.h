@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a whole input file (or standard input for "-") into memory, with a size limit.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The little JSON that velmora-cli prints: strings, written by hand (one object a line).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Items streamed through worker threads, handed back in the order they were submitted.
 //
 // The calling thread fills a slot (FreeSlot, then Submit); workers call work(slot) on the items in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Output of velmora-cli: standard output that must not fail silently, and messages on standard
 // error, each one line "velmora-cli: <message>" with the period rule of the error box.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/outputfolder.h"
 
 #ifndef _WIN32

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The folder a batch writes into, and the check that keeps every output name inside it.
 //
 // A name is taken relative to the folder. It is refused when it is empty or ends in a folder

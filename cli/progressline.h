@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The progress line of a long run on a terminal: "1234 images  12 %  850 images/s  reste 0:10"
 // (the share and the time left only when the size of the whole run is known).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // BMP decoding: the bytes of a Windows bitmap file to a 24-bit Bitmap.
 //
 // Accepted: a 14-byte file header ("BM"; the size field is not trusted) followed by an information

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "export/bmpencoder.h"
 
 #include "export/pictureoptions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // BMP encoding of a 24-bit bitmap.
 //
 // The file is a 14-byte file header, a 40-byte information header and the pixel rows, nothing else;

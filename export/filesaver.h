@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saving bytes under a file name without ever losing the file being replaced.
 //
 // A regular file (new or existing) is written as a new temporary file in the same folder, flushed

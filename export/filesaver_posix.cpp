@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "export/filesaver.h"
 
 #include <fcntl.h>

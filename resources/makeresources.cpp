@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the program's pictures into a folder, the same bytes on every run:
 //
 //   live.bmp      the logo: 133 x 36, 8 bits per pixel, a 256-entry palette, uncompressed,

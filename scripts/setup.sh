@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian/Ubuntu packages that are missing: with apt-get when run as root, through sudo
 # otherwise. Prints what it does; installs nothing when all is there.
 # Usage: scripts/setup.sh [runtime | all]

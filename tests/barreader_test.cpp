@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a barcode picture back: every number at every position, and each kind of picture that
 // is not one of ours refused with the first fault it shows.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // velmora-cli batch as a whole program: files, messages, exit statuses, and a run killed midway.
 #include <gtest/gtest.h>
 

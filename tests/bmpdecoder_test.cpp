@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decoding BMP files: the layouts image editors write, and every malformed file refused with its
 // reason and without a large allocation.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The BMP file image: header fields, row order, padding, and a byte-exact reference file.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // BMP files in the other layouts that image editors write, made from a Bitmap: for decoder tests.
 #pragma once
 

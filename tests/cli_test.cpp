@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // velmora-cli pattern and draw: outputs, exit statuses and the exact messages scripts rely on.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading batch input: separators, quotes, skipped lines, line numbers and malformed lines.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // velmora-cli decode as a whole program: outputs, messages and exit statuses.
 #include <gtest/gtest.h>
 

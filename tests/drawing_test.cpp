@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The raster layer's line rule and the barcode picture, pixel by pixel.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saving bytes under a name: new files, safe replacement, links, devices, and every failure leaving
 // the previous file and no temporary file behind.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // JSON strings of velmora-cli: escapes, and bytes that are not UTF-8 never reaching the output.
 #include <gtest/gtest.h>
 

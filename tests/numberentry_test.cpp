@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the box texts and coding the numbers into bar values.
 #include <gtest/gtest.h>
 

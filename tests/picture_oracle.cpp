@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/picture_oracle.h"
 
 #include <fstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The barcode picture described pixel by pixel, independently of the drawing code: which pixels of
 // the 280 x 140 picture are black for a given pattern.
 #pragma once

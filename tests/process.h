@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a program and captures what it says: for tests of the command-line tool.
 #pragma once
 

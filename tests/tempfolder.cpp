@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/tempfolder.h"
 
 #include <cstdio>

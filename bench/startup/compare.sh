@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Time from start to the first painted window, and peak memory, of the Velmora window next to a
 # minimal Qt window, both built with the release preset (in build/release-bench, with the
 # benchmarks that preset leaves out) and run alike on a private Xvfb display.

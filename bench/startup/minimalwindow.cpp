@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A minimal Qt window, one label, quitting after its first paint: the yardstick for start-up.
 #include <QApplication>
 #include <QLabel>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Velmora window, started as the program starts it, quitting after its first paint.
 #include "app/mainwindow.h"
 #include "app/velmoraapplication.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as a BMP file: decoding and bar reading either succeed or refuse with their own error;
 // a picture that reads as three numbers is exactly the picture of those numbers, at the scale
 // it was read at.

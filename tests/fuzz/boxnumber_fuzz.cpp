@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any text in a number box: both readers agree, a refusal carries the text unchanged, and an
 // accepted number reads back from its decimal form.
 #include <cstddef>

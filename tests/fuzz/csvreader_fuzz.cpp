@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as batch input: the CSV reader never fails, numbers lines upward and keeps fields only
 // of lines it could read, at most four of them, counting all.
 #include <algorithm>

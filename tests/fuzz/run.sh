@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer harnesses (preset "fuzz") and runs each one for a while on a copy of its
 # seed corpus, so that the committed corpus stays as it is. Fails on the first fault found, after
 # printing the harness's report.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # End-to-end check of the real program on its own X server (Xvfb), twice:
 #   bare     no window manager: the window has no frame and sits where it asks to be;
 #   openbox  under a window manager (Debian's openbox), as on a desktop: the outer rectangle (frame

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window, driven as a user drives it: start-up state, draw, rejected texts, save through
 // the real dialog, size handling, the missing logo, the error box, and the compiled-in pictures.
 #include <QAbstractButton>
