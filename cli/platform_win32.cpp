@@ -5,7 +5,6 @@
 
 #include <fcntl.h>
 #include <io.h>
-#include <shellapi.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -15,6 +14,13 @@
 
 #include "export/filesaver.h"
 #include "export/win32text.h"
+
+// msvcrt.dll's wide form of the arguments that main() receives.
+struct StartupInfo {
+    int new_mode;
+};
+extern "C" int __wgetmainargs(int* argc, wchar_t*** argv, wchar_t*** environment, int expand,
+                              StartupInfo* startup);
 
 namespace velmora::cli {
 namespace {
@@ -46,12 +52,15 @@ std::wstring Wide(const std::string& text) noexcept
 
 ProgramArguments::ProgramArguments(int argc, char** argv)
 {
+    // The C runtime's wide arguments, split by the same rules as argv: no need for shell32.dll,
+    // whose loading alone costs more than drawing a picture.
     int count = 0;
-    wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-    if (wide != nullptr) {
+    wchar_t** wide = nullptr;
+    wchar_t** environment = nullptr;
+    StartupInfo startup{0};
+    if (__wgetmainargs(&count, &wide, &environment, 0, &startup) == 0 && wide != nullptr) {
         for (int i = 0; i < count; ++i)
             texts_.push_back(win32::Utf8FromWide(wide[i]));
-        ::LocalFree(wide);
     } else {
         texts_.assign(argv, argv + argc);
     }

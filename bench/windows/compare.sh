@@ -19,8 +19,10 @@ prefix=$(mktemp -d "${TMPDIR:-/tmp}/velmora-bench-wine.XXXXXX")
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
 trap 'wineserver -k 2>/dev/null; wineserver -w 2>/dev/null; rm -rf "$prefix"' EXIT
-wineboot -i >/dev/null 2>&1
+wineboot -i >/dev/null 2>&1 </dev/null
+wineserver -w                              # the set-up's server ends; a persistent one follows
 wineserver -p
+wineboot >/dev/null 2>&1 </dev/null        # wine's background programs, started once
 wine "$empty" && wine "$cli" draw -o - 1 2 3 >/dev/null   # warm the file cache
 
 now() { date +%s%N; }
