@@ -26,7 +26,10 @@ for preset in "${presets[@]}"; do
   if ctest --list-presets 2>/dev/null | grep -q "^  \"$preset\""; then
     if [[ $preset == windows* ]]; then
       wineprefix=$(mktemp -d "${TMPDIR:-/tmp}/velmora-wine.XXXXXX")
-      VELMORA_WINEPREFIX=$wineprefix ctest --preset "$preset" -j "$(nproc)"
+      # Now and then wine itself fails to start a program (the test ends within a fraction of a
+      # second with no output at all); a test is tried up to three times, so that only a failure
+      # that repeats counts.
+      VELMORA_WINEPREFIX=$wineprefix ctest --preset "$preset" -j "$(nproc)" --repeat until-pass:3
       cleanup
       wineprefix=
     else
