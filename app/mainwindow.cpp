@@ -73,11 +73,11 @@ QFont windowFont(layout::Font which)
 }
 
 // One control of the description, placed and named; labels size themselves to their text.
-QWidget* makeControl(const layout::ControlSpec& spec, QWidget* parent)
+QWidget* makeControl(const layout::ControlInfo& info, QWidget* parent)
 {
-    const QString text = toQString(spec.text);
+    const QString text = toQString(info.text);
     QWidget* control = nullptr;
-    switch (spec.kind) {
+    switch (info.kind) {
     case layout::Kind::Label:
         control = new QLabel(text, parent);
         break;
@@ -95,15 +95,15 @@ QWidget* makeControl(const layout::ControlSpec& spec, QWidget* parent)
         control = new ImageView(parent);
         break;
     }
-    control->setObjectName(toQString(spec.name));
-    control->setFont(windowFont(spec.font));
-    if (spec.kind == layout::Kind::Label) {
-        control->move(spec.left, spec.top);
+    control->setObjectName(toQString(info.name));
+    control->setFont(windowFont(info.font));
+    if (info.kind == layout::Kind::Label) {
+        control->move(info.left, info.top);
         control->adjustSize();
     } else {
-        control->setGeometry(spec.left, spec.top, spec.width, spec.height);
+        control->setGeometry(info.left, info.top, info.width, info.height);
     }
-    if (spec.tabOrder == layout::kNoTabStop) control->setFocusPolicy(Qt::NoFocus);
+    if (info.tabOrder == layout::kNoTabStop) control->setFocusPolicy(Qt::NoFocus);
     return control;
 }
 
@@ -136,8 +136,8 @@ void MainWindow::buildControls()
     client_ = new QWidget(scrollArea_);
 
     std::array<QWidget*, layout::kControls.size()> controls{};
-    for (const layout::ControlSpec& spec : layout::kControls)
-        controls[static_cast<std::size_t>(spec.control)] = makeControl(spec, client_);
+    for (const layout::ControlInfo& info : layout::kControls)
+        controls[static_cast<std::size_t>(info.control)] = makeControl(info, client_);
     const auto at = [&controls](Control control) {
         return controls[static_cast<std::size_t>(control)];
     };

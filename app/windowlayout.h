@@ -64,7 +64,7 @@ inline constexpr Control kCredit = Control::Label4;
 
 inline constexpr int kNoTabStop = -1;
 
-struct ControlSpec {
+struct ControlInfo {
     Control control;
     std::string_view name;  // object name / identifier name
     int id;                 // Win32 control identifier (GetDlgCtrlID)
@@ -80,7 +80,7 @@ struct ControlSpec {
 inline constexpr std::string_view kCreditText = "\xC2\xA9 Velmora";
 
 // clang-format off
-inline constexpr std::array<ControlSpec, 11> kControls{{
+inline constexpr std::array<ControlInfo, 11> kControls{{
     {Control::Image1,        "Image1",        101, Kind::Image,  16,  80,  281, 145, "",                 Font::Window, kNoTabStop},
     {Control::BitBtn1,       "BitBtn1",       102, Kind::Button, 16,  240, 121, 25,  "Dessiner Velmora", Font::Window, 0},
     {Control::Button1,       "Button1",       103, Kind::Button, 16,  272, 121, 25,  "Enregistrer",      Font::Window, 1},
@@ -95,7 +95,7 @@ inline constexpr std::array<ControlSpec, 11> kControls{{
 }};
 // clang-format on
 
-constexpr const ControlSpec& Spec(Control control)
+constexpr const ControlInfo& Info(Control control)
 {
     return kControls[static_cast<std::size_t>(control)];
 }
@@ -130,7 +130,7 @@ static_assert([] {
     for (std::size_t i = 0; i < kControls.size(); ++i)
         if (static_cast<std::size_t>(kControls[i].control) != i) return false;
     for (std::size_t i = 0; i < kTabOrder.size(); ++i)
-        if (Spec(kTabOrder[i]).tabOrder != static_cast<int>(i)) return false;
+        if (Info(kTabOrder[i]).tabOrder != static_cast<int>(i)) return false;
     return true;
 }());
 

@@ -238,8 +238,8 @@ bool MainWindow::PreTranslateMessage(MSG& message)
 void MainWindow::OnCreate()
 {
     MakeFonts();
-    for (const layout::ControlSpec& spec : layout::kControls)
-        controls_[static_cast<std::size_t>(spec.control)] = MakeControl(spec);
+    for (const layout::ControlInfo& info : layout::kControls)
+        controls_[static_cast<std::size_t>(info.control)] = MakeControl(info);
     ArrangeTabOrder();
     lastFocus_ = ControlHandle(layout::kTabOrder.front());
 }
@@ -258,9 +258,9 @@ void MainWindow::OnSize(WPARAM kind)
 void MainWindow::OnCommand(int id, int code, HWND control)
 {
     if (control == nullptr) return;  // the dialog keys' IDOK and IDCANCEL: no such buttons here
-    if (code == BN_CLICKED && id == layout::Spec(layout::kDrawButton).id) {
+    if (code == BN_CLICKED && id == layout::Info(layout::kDrawButton).id) {
         DrawBarcode();
-    } else if (code == BN_CLICKED && id == layout::Spec(layout::kSaveButton).id) {
+    } else if (code == BN_CLICKED && id == layout::Info(layout::kSaveButton).id) {
         SaveBarcode();
     } else if (code == BN_SETFOCUS || code == EN_SETFOCUS) {
         lastFocus_ = control;
@@ -349,20 +349,20 @@ void MainWindow::MakeFonts()
         throw Exception(std::string(msg::kOutOfResources));
 }
 
-HWND MainWindow::MakeControl(const layout::ControlSpec& spec)
+HWND MainWindow::MakeControl(const layout::ControlInfo& info)
 {
-    const RECT bounds{scale_(spec.left), scale_(spec.top), scale_(spec.left + spec.width),
-                      scale_(spec.top + spec.height)};
-    const std::wstring text = WideForDisplay(spec.text);
-    HFONT font = spec.font == layout::Font::Label ? labelFont_ : windowFont_;
-    const auto id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id));
+    const RECT bounds{scale_(info.left), scale_(info.top), scale_(info.left + info.width),
+                      scale_(info.top + info.height)};
+    const std::wstring text = WideForDisplay(info.text);
+    HFONT font = info.font == layout::Font::Label ? labelFont_ : windowFont_;
+    const auto id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(info.id));
     auto make = [&](DWORD extended, const wchar_t* windowClass, DWORD style) {
         return CreateWindowExW(extended, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | style,
                                bounds.left, bounds.top, bounds.right - bounds.left,
                                bounds.bottom - bounds.top, hwnd_, id, instance_, nullptr);
     };
     HWND control = nullptr;
-    switch (spec.kind) {
+    switch (info.kind) {
     case Kind::Label:
         control = make(0, L"STATIC", SS_LEFT | SS_NOPREFIX);
         break;
@@ -373,13 +373,13 @@ HWND MainWindow::MakeControl(const layout::ControlSpec& spec)
         control = make(0, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY);
         break;
     case Kind::Image:
-        control = (spec.control == layout::kLogo ? logo_ : picture_).Create(hwnd_, spec.id, bounds);
+        control = (info.control == layout::kLogo ? logo_ : picture_).Create(hwnd_, info.id, bounds);
         break;
     }
     if (control == nullptr) throw Exception(std::string(msg::kCannotCreateWindow));
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if (spec.kind == Kind::Label) SizeLabelToText(control, font);
-    if (spec.kind == Kind::Edit) {
+    if (info.kind == Kind::Label) SizeLabelToText(control, font);
+    if (info.kind == Kind::Edit) {
         SendMessageW(control, EM_SETLIMITTEXT, 0, 0);  // no length limit
         SetWindowSubclass(control, &AutoSelectProc, 1, 0);
     }

@@ -95,7 +95,7 @@ private:
     void OnMouseWheel(int delta);
 
     void MakeFonts();
-    HWND MakeControl(const layout::ControlSpec& spec);
+    HWND MakeControl(const layout::ControlInfo& info);
     void SizeLabelToText(HWND label, HFONT font);
     void ArrangeTabOrder();
     void SetOuterWidth(int width);

@@ -66,16 +66,16 @@ std::wstring TextOf(HWND window)
 
 HWND Control(HWND window, std::string_view name)
 {
-    for (const auto& spec : velmora::layout::kControls)
-        if (spec.name == name) return GetDlgItem(window, spec.id);
+    for (const auto& info : velmora::layout::kControls)
+        if (info.name == name) return GetDlgItem(window, info.id);
     return nullptr;
 }
 
 const char* NameOf(HWND control)
 {
     const int id = GetDlgCtrlID(control);
-    for (const auto& spec : velmora::layout::kControls)
-        if (spec.id == id) return spec.name.data();
+    for (const auto& info : velmora::layout::kControls)
+        if (info.id == id) return info.name.data();
     return "";
 }
 
