@@ -14,6 +14,8 @@
 
 #include <algorithm>
 
+#include "app/windowlayout.h"
+
 namespace velmora::win32 {
 
 struct Scale {
@@ -31,13 +33,10 @@ struct Scale {
     constexpr bool IsIdentity() const { return numerator == denominator; }
 };
 
-inline constexpr int kDesignedPixelsPerInch = 96;
-inline constexpr int kDesignedTextHeight = 13;
-
 constexpr Scale ScaleFor(int pixelsPerInch, int textHeight)
 {
-    if (pixelsPerInch == kDesignedPixelsPerInch || textHeight <= 0) return {};
-    return {textHeight, kDesignedTextHeight};
+    if (pixelsPerInch == layout::kDesignedPixelsPerInch || textHeight <= 0) return {};
+    return {textHeight, layout::kDesignedTextHeight};
 }
 
 constexpr int MaxScroll(int extent, int visible)
