@@ -9,6 +9,7 @@
 #include "app/windowlayout.h"
 #include "barcode/errors.h"
 #include "barcode/messages.h"
+#include "export/win32text.h"
 
 namespace velmora::win32 {
 
@@ -104,14 +105,19 @@ bool SaveDialog::Execute(HWND owner)
     std::vector<wchar_t> name(kNameCapacity, L'\0');
     FileName.copy(name.data(), std::min<std::size_t>(FileName.size(), kNameCapacity - 1));
 
+    // One "name\0pattern\0" pair; c_str() adds the closing NUL of the list.
+    const std::wstring filter = WideForDisplay(layout::kSaveFilterName) + L'\0' +
+                                WideForDisplay(layout::kSaveFilterPattern) + L'\0';
+    const std::wstring defaultExt = WideForDisplay(layout::kSaveDefaultExt);
+
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = anchor;
-    dialog.lpstrFilter = L"bmp\0*.bmp\0";
+    dialog.lpstrFilter = filter.c_str();
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = name.data();
     dialog.nMaxFile = kNameCapacity;
-    dialog.lpstrDefExt = L"bmp";
+    dialog.lpstrDefExt = defaultExt.c_str();
     dialog.Flags = OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER;
 
     placement = {MonitorFromWindow(anchor, MONITOR_DEFAULTTONEAREST), nullptr, nullptr, {}};
