@@ -39,7 +39,8 @@ int CALLBACK NoteFamilyFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM 
 // The first family the system has: the designed one, then fonts with its metrics.
 std::wstring WindowFamily(HDC screen)
 {
-    for (const wchar_t* family : {L"MS Sans Serif", L"Microsoft Sans Serif", L"Tahoma", L"Arial"}) {
+    const std::wstring designed = WideForDisplay(layout::kFontFamily);
+    for (const wchar_t* family : {designed.c_str(), L"Microsoft Sans Serif", L"Tahoma", L"Arial"}) {
         LOGFONTW wanted{};
         wanted.lfCharSet = DEFAULT_CHARSET;
         lstrcpynW(wanted.lfFaceName, family, LF_FACESIZE);
