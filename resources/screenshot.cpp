@@ -9,7 +9,9 @@
 #include <cstdio>
 
 #include "app/mainwindow.h"
+#include "app/qtext.h"
 #include "app/velmoraapplication.h"
+#include "app/windowlayout.h"
 
 int main(int argc, char** argv)
 {
@@ -21,10 +23,12 @@ int main(int argc, char** argv)
     velmora::VelmoraApplication application(argc, argv);
     const std::unique_ptr<velmora::MainWindow> window = velmora::createMainWindow();
     window->show();
-    const std::pair<const char*, const char*> texts[] = {
-        {"code_decimal3", "1"}, {"code_decimal2", "2"}, {"code_decimal1", "3"}};
+    namespace layout = velmora::layout;
+    const std::pair<layout::Control, const char*> texts[] = {
+        {layout::kLeftBox, "1"}, {layout::kMiddleBox, "2"}, {layout::kRightBox, "3"}};
     for (const auto& [box, text] : texts)
-        window->findChild<QLineEdit*>(QString::fromLatin1(box))->setText(QString::fromLatin1(text));
+        window->findChild<QLineEdit*>(velmora::toQString(layout::Info(box).name))
+            ->setText(QString::fromLatin1(text));
     window->drawBarcode();
     // The window's size and layout settle through events, as they do on screen.
     for (int round = 0; round < 3; ++round) QApplication::processEvents();

@@ -21,12 +21,15 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <string_view>
 
 #include "app/resourcelookup.h"
 #include "app/imageview.h"
 #include "app/mainwindow.h"
+#include "app/qtext.h"
 #include "app/savedialog.h"
 #include "app/velmoraapplication.h"
+#include "app/windowlayout.h"
 #include "barcode/drawing.h"
 #include "barcode/errors.h"
 #include "barcode/numberentry.h"
@@ -36,6 +39,7 @@
 using velmora::ImageView;
 using velmora::MainWindow;
 using velmora::SaveDialog;
+namespace layout = velmora::layout;
 
 Q_DECLARE_METATYPE(std::function<void()>)
 
@@ -167,11 +171,18 @@ quint16 U16(const QByteArray& bytes, qsizetype offset)
 
 // The window's control of that object name; the test stops at once when there is none.
 template <typename T>
-T* Find(QObject* window, const char* name)
+T* Find(QObject* window, std::string_view name)
 {
-    T* control = window->findChild<T*>(QString::fromLatin1(name));
-    if (control == nullptr) qFatal("no control %s", name);
+    T* control = window->findChild<T*>(velmora::toQString(name));
+    if (control == nullptr) qFatal("no control %.*s", static_cast<int>(name.size()), name.data());
     return control;
+}
+
+// The control of the window description, by the object name the description gives it.
+template <typename T>
+T* Find(QObject* window, velmora::layout::Control control)
+{
+    return Find<T>(window, velmora::layout::Info(control).name);
 }
 
 // An object whose handler of user events throws what it is given.
@@ -239,14 +250,14 @@ private:
 void TestWindow::init()
 {
     form_ = velmora::createMainWindow();
-    picture_ = Find<ImageView>(form_.get(), "Image1");
-    drawButton_ = Find<QPushButton>(form_.get(), "BitBtn1");
-    saveButton_ = Find<QPushButton>(form_.get(), "Button1");
+    picture_ = Find<ImageView>(form_.get(), layout::kPicture);
+    drawButton_ = Find<QPushButton>(form_.get(), layout::kDrawButton);
+    saveButton_ = Find<QPushButton>(form_.get(), layout::kSaveButton);
     saveDialog_ = Find<SaveDialog>(form_.get(), "SaveDialog1");
-    leftBox_ = Find<QLineEdit>(form_.get(), "code_decimal3");
-    middleBox_ = Find<QLineEdit>(form_.get(), "code_decimal2");
-    rightBox_ = Find<QLineEdit>(form_.get(), "code_decimal1");
-    logo_ = Find<ImageView>(form_.get(), "Image2");
+    leftBox_ = Find<QLineEdit>(form_.get(), layout::kLeftBox);
+    middleBox_ = Find<QLineEdit>(form_.get(), layout::kMiddleBox);
+    rightBox_ = Find<QLineEdit>(form_.get(), layout::kRightBox);
+    logo_ = Find<ImageView>(form_.get(), layout::kLogo);
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     form_->activateWindow();
@@ -699,8 +710,8 @@ void TestWindow::missingLogo()
     QCOMPARE(seen.title, QStringLiteral("Velmora"));
     QCOMPARE(seen.text, QStringLiteral("Ressource live non trouvée."));
     QCOMPARE(seen.icon, QMessageBox::Critical);
-    QVERIFY(Find<ImageView>(form.get(), "Image2")->picture().isNull());
-    QVERIFY(Find<ImageView>(form.get(), "Image1")->bitmap() == velmora::DrawPicture(velmora::CodeNumbers(0, 0, 0)));
+    QVERIFY(Find<ImageView>(form.get(), layout::kLogo)->picture().isNull());
+    QVERIFY(Find<ImageView>(form.get(), layout::kPicture)->bitmap() == velmora::DrawPicture(velmora::CodeNumbers(0, 0, 0)));
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
 }
