@@ -80,7 +80,7 @@ bool SaveDialog::exec()
     const QPointer<QWidget> focus = QApplication::focusWidget();
     QWidget* anchor = active != nullptr ? active.data() : owner_;
     const QPointer<QWidget> back = anchor;
-    QFileDialog dialog(anchor, title_);
+    QFileDialog dialog(anchor);
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite |
                       QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -88,7 +88,7 @@ bool SaveDialog::exec()
     const QStringList filters = nameFilters(filter_);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
-        dialog.selectNameFilter(filters.value(filterIndex_ - 1, filters.first()));
+        dialog.selectNameFilter(filters.first());
     }
     dialog.setDefaultSuffix(defaultSuffix_);
     if (!fileName_.isEmpty()) dialog.selectFile(fileName_);

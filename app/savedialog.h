@@ -4,13 +4,13 @@
 //
 // Settings, as the window gives them:
 //   filter        "description|pattern" pairs separated by "|" ("bmp|*.bmp"); a pattern may list
-//                 several masks separated by ";". The dialog lists the descriptions ("bmp") and
-//                 shows only folders and the files that match the selected pattern.
-//   filterIndex   the pattern selected at opening, from 1.
+//                 several masks separated by ";". The dialog lists the descriptions ("bmp"), the
+//                 first selected at opening, and shows only folders and the files that match the
+//                 selected pattern.
 //   defaultSuffix appended, after a ".", to a typed name that has no extension.
 //   fileName      the full name (folder and file) confirmed last; the next dialog opens with it, and
 //                 so in its folder. Empty at first; unchanged by a cancelled dialog.
-//   title         the dialog's caption; empty gives the dialog's own "save as" caption.
+// The caption is the dialog's own "save as" caption.
 // Choosing an existing file asks no question. There is no limit to the length of a name.
 //
 // Placement: once laid out, the dialog is moved so that it is centred horizontally on the monitor
@@ -39,10 +39,7 @@ public:
     explicit SaveDialog(QWidget* owner);
 
     void setFilter(const QString& filter) { filter_ = filter; }
-    void setFilterIndex(int index) { filterIndex_ = index; }
     void setDefaultSuffix(const QString& suffix) { defaultSuffix_ = suffix; }
-    void setTitle(const QString& title) { title_ = title; }
-    void setFileName(const QString& name) { fileName_ = name; }
     const QString& fileName() const noexcept { return fileName_; }
 
     // Shows the dialog modally; true when the user confirmed a name (then in fileName()), false
@@ -58,10 +55,8 @@ public:
 private:
     QWidget* owner_;
     QString filter_;
-    int filterIndex_ = 1;
     QString defaultSuffix_;
     QString fileName_;
-    QString title_;
 };
 
 }  // namespace velmora
