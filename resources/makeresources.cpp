@@ -16,6 +16,7 @@
 //   icons/scalable/apps/velmora.svg   the same card as a scalable picture.
 //
 // Usage: velmora-makeresources FOLDER   (folders that are missing are made)
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -243,8 +244,9 @@ constexpr double kCardRadius = 4.0;
 
 bool InCard(double x, double y)
 {
-    const double cx = x < kCardRadius ? kCardRadius : x > kIconSide - kCardRadius ? kIconSide - kCardRadius : x;
-    const double cy = y < kCardRadius ? kCardRadius : y > kIconSide - kCardRadius ? kIconSide - kCardRadius : y;
+    // The card is what lies within the radius of the square inset by the radius.
+    const double cx = std::clamp(x, kCardRadius, kIconSide - kCardRadius);
+    const double cy = std::clamp(y, kCardRadius, kIconSide - kCardRadius);
     return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= kCardRadius * kCardRadius;
 }
 
@@ -301,7 +303,7 @@ Bytes StoredZlib(const Bytes& raw)
     constexpr std::size_t kBlock = 65535;
     std::size_t at = 0;
     do {
-        const std::size_t length = raw.size() - at < kBlock ? raw.size() - at : kBlock;
+        const std::size_t length = std::min(raw.size() - at, kBlock);
         zlib.push_back(at + length == raw.size() ? 1 : 0);  // last block or not, stored
         Put16(zlib, static_cast<unsigned>(length));
         Put16(zlib, ~static_cast<unsigned>(length) & 0xFFFFu);
