@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QWindow>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -26,13 +27,22 @@ XcbReply<Reply> own(Reply* reply)
     return XcbReply<Reply>(reply, &std::free);
 }
 
-xcb_atom_t atom(xcb_connection_t* connection, const char* name)
+// The atoms of the names, all asked for before the first answer is awaited: one round trip to the
+// X server, not one a name.
+template <std::size_t Count>
+std::array<xcb_atom_t, Count> atoms(xcb_connection_t* connection,
+                                    const std::array<const char*, Count>& names)
 {
-    const auto reply = own(xcb_intern_atom_reply(
-        connection,
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-        nullptr));
-    return reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::array<xcb_intern_atom_cookie_t, Count> cookies{};
+    for (std::size_t i = 0; i < Count; ++i)
+        cookies[i] = xcb_intern_atom(connection, 0,
+                                     static_cast<std::uint16_t>(std::strlen(names[i])), names[i]);
+    std::array<xcb_atom_t, Count> result{};
+    for (std::size_t i = 0; i < Count; ++i) {
+        const auto reply = own(xcb_intern_atom_reply(connection, cookies[i], nullptr));
+        result[i] = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }
+    return result;
 }
 
 // The 32-bit values of a property, empty when it is not there.
@@ -61,10 +71,10 @@ std::optional<QMargins> frameOfFixedWindow(QSize size)
     if (screen == nullptr) return std::nullopt;
 
     // Only a window manager that lists the request answers it.
-    const xcb_atom_t request = atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    const xcb_atom_t extents = atom(connection, "_NET_FRAME_EXTENTS");
+    const auto [request, extents, supportedList] = atoms<3>(
+        connection, {"_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS", "_NET_SUPPORTED"});
     const std::vector<std::uint32_t> supported =
-        cardinals(connection, screen->root, atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 1024);
+        cardinals(connection, screen->root, supportedList, XCB_ATOM_ATOM, 1024);
     if (request == XCB_ATOM_NONE ||
         std::find(supported.begin(), supported.end(), request) == supported.end())
         return std::nullopt;
