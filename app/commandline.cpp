@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <QtGlobal>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
