@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "cli/batch.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
-
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <new>
@@ -20,6 +19,7 @@
 #include "barcode/messages.h"
 #include "barcode/numberentry.h"
 #include "cli/csvreader.h"
+#include "cli/fileinput.h"
 #include "cli/interruption.h"
 #include "cli/json.h"
 #include "cli/linereader.h"
@@ -429,38 +429,15 @@ private:
     bool output_failed_ = false;
 };
 
-// The input's file descriptor (standard input for "-") and its size when it is a regular file;
-// -1 with the reason when it cannot be opened.
-int OpenInput(const std::string& input, unsigned long long& size, msg::FileProblem& problem)
-{
-    int fd = STDIN_FILENO;
-    if (input != "-") {
-        fd = OpenForReading(input);
-        if (fd < 0) {
-            problem = ProblemOfErrno(errno, true);
-            return -1;
-        }
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        problem = msg::FileProblem::kIsFolderToRead;
-        if (fd != STDIN_FILENO)
-            ::close(fd);
-        return -1;
-    }
-    size = S_ISREG(info.st_mode) ? static_cast<unsigned long long>(info.st_size) : 0;
-    return fd;
-}
-
 }  // namespace
 
 int RunBatch(const ParsedArgs& args)
 {
     const BatchOptions options = ReadOptions(args);
     unsigned long long size = 0;
-    msg::FileProblem problem = msg::FileProblem::kNone;
-    const int fd = OpenInput(options.input, size, problem);
+    const int fd = OpenInput(options.input, size);
     if (fd < 0) {
+        const msg::FileProblem problem = ProblemOfErrno(errno, true);
         PrintError(Failure{msg::CannotReadInput(options.input), options.input, problem});
         return kExitUsage;
     }

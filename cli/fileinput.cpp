@@ -42,24 +42,35 @@ bool ReadAll(int fd, std::size_t limit, std::string& out, std::string& error)
 
 }  // namespace
 
+int OpenInput(const std::string& path, unsigned long long& size) noexcept
+{
+    const int fd = path == "-" ? STDIN_FILENO : OpenForReading(path);
+    if (fd < 0)
+        return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        if (fd != STDIN_FILENO)
+            ::close(fd);
+        errno = EISDIR;
+        return -1;
+    }
+    size = S_ISREG(info.st_mode) ? static_cast<unsigned long long>(info.st_size) : 0;
+    return fd;
+}
+
 bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& out,
                    std::string& error)
 {
     out.clear();
-    if (path == "-")
-        return ReadAll(STDIN_FILENO, limit, out, error);
-    const int fd = OpenForReading(path);
+    unsigned long long size = 0;
+    const int fd = OpenInput(path, size);
     if (fd < 0) {
         error = OpenError(errno);
         return false;
     }
-    struct stat info {};
-    bool ok = false;
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode))
-        error = OpenError(EISDIR);
-    else
-        ok = ReadAll(fd, limit, out, error);
-    ::close(fd);
+    const bool ok = ReadAll(fd, limit, out, error);
+    if (fd != STDIN_FILENO)
+        ::close(fd);
     return ok;
 }
 
