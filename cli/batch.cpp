@@ -187,11 +187,13 @@ class BatchRun {
 public:
     BatchRun(const BatchOptions& options, OutputFolder& folder, unsigned long long input_size)
         : options_(options), folder_(folder), input_size_(input_size),
+          extension_(FormatExtension(options.picture.format.value_or(PictureFormat::kBmp))),
           progress_(!options.dry_run),
-          lines_(options.jobs <= 1 ? 1 : std::min<std::size_t>(2 * std::size_t{options.jobs}, kMaxWindow)),
-          run_(options.jobs, lines_.size(), [this](std::size_t slot) { Work(lines_[slot]); },
+          run_(options.jobs, std::min<std::size_t>(2 * std::size_t{options.jobs}, kMaxWindow),
+               [this](std::size_t slot) { Work(lines_[slot]); },
                [this](std::size_t slot) { Ready(lines_[slot]); }, [this] { Tick(); })
     {
+        lines_.resize(run_.Window());  // one line per slot; no slot is used before Feed()
     }
 
     // Reads the input to its end (or until stopped) and hands every line to the workers.
@@ -270,9 +272,7 @@ private:
             return;
         }
         const bool named = line.texts.size() == 4 && !line.texts[3].empty();
-        const std::string_view extension =
-            FormatExtension(options_.picture.format.value_or(PictureFormat::kBmp));
-        const std::string name = named ? WithExtension(line.texts[3], extension) : std::string();
+        std::string name = named ? WithExtension(line.texts[3], extension_) : std::string();
         line.texts.resize(3);
         try {
             line.numbers = ParseBoxNumbers(line.texts[0], line.texts[1], line.texts[2]);
@@ -281,10 +281,11 @@ private:
             return;
         }
         line.pattern = CodeNumbers((*line.numbers)[0], (*line.numbers)[1], (*line.numbers)[2]);
+        if (!named)
+            name = DefaultName(*line.numbers, extension_);
         OutputFolder::Placement placement;
-        line.error =
-            folder_.Place(named ? name : DefaultName(*line.numbers, extension), placement);
-        line.format = FormatFor(options_.picture, named ? name : std::string(extension));
+        line.error = folder_.Place(name, placement);
+        line.format = FormatFor(options_.picture, name);
         if (line.error)
             return;
         line.path = placement.path;
@@ -419,6 +420,7 @@ private:
     OutputFolder& folder_;
     unsigned long long input_size_;
     unsigned long long bytes_read_ = 0;
+    std::string_view extension_;  // of the files the run writes, unless a name has its own
     ProgressLine progress_;
     std::vector<BatchLine> lines_;
     OrderedRun run_;
