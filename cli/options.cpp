@@ -67,20 +67,24 @@ bool ParsedArgs::Has(std::string_view long_name) const
                        [&](const Given& g) { return g.long_name == long_name; });
 }
 
-const std::string* ParsedArgs::Value(std::string_view long_name) const
+const ParsedArgs::Given* ParsedArgs::Last(std::string_view long_name) const
 {
     for (auto it = given.rbegin(); it != given.rend(); ++it)
         if (it->long_name == long_name)
-            return &it->value;
+            return &*it;
     return nullptr;
+}
+
+const std::string* ParsedArgs::Value(std::string_view long_name) const
+{
+    const Given* last = Last(long_name);
+    return last ? &last->value : nullptr;
 }
 
 std::string ParsedArgs::Spelling(std::string_view long_name) const
 {
-    for (auto it = given.rbegin(); it != given.rend(); ++it)
-        if (it->long_name == long_name)
-            return it->spelling;
-    return "--" + std::string(long_name);
+    const Given* last = Last(long_name);
+    return last ? last->spelling : "--" + std::string(long_name);
 }
 
 ParsedArgs ParseArgs(const CommandSpec& command, Args args)

@@ -61,6 +61,10 @@ public:
         std::string value;
     };
     std::vector<Given> given;  // in command-line order
+
+private:
+    // The option's last occurrence, or nullptr.
+    const Given* Last(std::string_view long_name) const;
 };
 
 ParsedArgs ParseArgs(const CommandSpec& command, Args args);
