@@ -48,6 +48,14 @@ std::wstring Wide(const std::string& text) noexcept
     return wide;
 }
 
+// The attributes of the file or folder a UTF-8 path names; INVALID_FILE_ATTRIBUTES when there is
+// none or the path is no UTF-8.
+DWORD AttributesOf(const std::string& path) noexcept
+{
+    const std::wstring wide = Wide(path);
+    return wide.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(wide.c_str());
+}
+
 }  // namespace
 
 ProgramArguments::ProgramArguments(int argc, char** argv)
@@ -75,7 +83,7 @@ void PrepareStandardStreams() noexcept
         ::_setmode(fd, _O_BINARY);
     const HANDLE error = HandleOf(2);
     DWORD mode = 0;
-    if (IsConsole(error) && ::GetConsoleMode(error, &mode))
+    if (error != INVALID_HANDLE_VALUE && ::GetConsoleMode(error, &mode))
         ::SetConsoleMode(error, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
 }
 
@@ -128,9 +136,7 @@ int OpenForReading(const std::string& path) noexcept
 
 bool IsSymbolicLink(const std::string& path) noexcept
 {
-    const std::wstring wide = Wide(path);
-    const DWORD attributes = wide.empty() ? INVALID_FILE_ATTRIBUTES
-                                          : ::GetFileAttributesW(wide.c_str());
+    const DWORD attributes = AttributesOf(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
@@ -145,9 +151,7 @@ std::optional<unsigned long long> FreeBytes(const std::string& folder) noexcept
 
 PathKind KindOf(const std::string& path) noexcept
 {
-    const std::wstring wide = Wide(path);
-    const DWORD attributes = wide.empty() ? INVALID_FILE_ATTRIBUTES
-                                          : ::GetFileAttributesW(wide.c_str());
+    const DWORD attributes = AttributesOf(path);
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return {};
     return {true, (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0};
