@@ -37,12 +37,6 @@ void CloseFd(int& fd)
 
 }  // namespace
 
-ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& input,
-                         const std::string& cwd)
-{
-    return RunProcess(argv, ProcessSetup{.input = input, .cwd = cwd});
-}
-
 ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessSetup& setup)
 {
     const std::string& input = setup.input;

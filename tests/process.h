@@ -23,10 +23,14 @@ struct ProcessSetup {
     bool ignore_sigpipe = false;      // SIGPIPE ignored (else its default action)
 };
 
-// Runs argv[0] (a path) with the given arguments, feeding `input` on standard input, in folder `cwd`
-// when not empty. Waits for it to end.
-ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& input = {},
-                         const std::string& cwd = {});
+// Runs argv[0] (a path) with the given arguments and standard streams. Waits for it to end.
 ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessSetup& setup);
+
+// The same, feeding `input` on standard input, in folder `cwd` when not empty.
+inline ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& input = {},
+                                const std::string& cwd = {})
+{
+    return RunProcess(argv, ProcessSetup{.input = input, .cwd = cwd});
+}
 
 }  // namespace velmora::test

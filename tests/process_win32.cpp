@@ -112,12 +112,6 @@ void ReadAllFrom(HANDLE pipe, std::string& out)
 
 }  // namespace
 
-ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& input,
-                         const std::string& cwd)
-{
-    return RunProcess(argv, ProcessSetup{.input = input, .cwd = cwd});
-}
-
 ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessSetup& setup)
 {
     // Standard streams other than pipes, and signals, are POSIX matters.
