@@ -11,6 +11,7 @@
 // elements share a pixel.
 #pragma once
 
+#include "barcode/bilevel.h"
 #include "barcode/numberentry.h"
 #include "barcode/raster.h"
 
@@ -31,16 +32,25 @@ inline constexpr int kWideBar = 6;
 // A new all-white picture of 280 x 140.
 Bitmap NewPicture();
 
+// The drawing steps draw into a Bitmap or a Bilevel, with the same pixels.
+
 // The two frame brackets along the top and bottom edges.
-void DrawFrame(Canvas& canvas) noexcept;
+template <class Raster>
+void DrawFrame(Canvas<Raster>& canvas) noexcept;
 
 // The chevron band below the bars, pointing left.
-void DrawChevronBand(Canvas& canvas) noexcept;
+template <class Raster>
+void DrawChevronBand(Canvas<Raster>& canvas) noexcept;
 
 // The 25 bars of a pattern.
-void DrawBars(Canvas& canvas, const BarPattern& pattern) noexcept;
+template <class Raster>
+void DrawBars(Canvas<Raster>& canvas, const BarPattern& pattern) noexcept;
 
-// The whole picture of a pattern.
+// The whole picture of a pattern, in 24 bits.
 Bitmap DrawPicture(const BarPattern& pattern);
+
+// The same picture at one bit a pixel, drawn directly: Bilevel(DrawPicture(pattern)) without the
+// 24-bit picture in between.
+Bilevel DrawBilevelPicture(const BarPattern& pattern);
 
 }  // namespace velmora

@@ -8,11 +8,35 @@
 #include <utility>
 
 namespace velmora {
+namespace {
+
+// target[k] &= mask[k] for k below count, sixteen bytes at a time.
+void AndBytes(std::uint8_t* target, const std::uint8_t* mask, std::size_t count) noexcept
+{
+    using Block = std::uint8_t __attribute__((vector_size(16)));
+    std::size_t k = 0;
+    for (; k + sizeof(Block) <= count; k += sizeof(Block)) {
+        Block word, bits;
+        std::memcpy(&word, target + k, sizeof word);
+        std::memcpy(&bits, mask + k, sizeof bits);
+        word &= bits;
+        std::memcpy(target + k, &word, sizeof word);
+    }
+    for (; k < count; ++k)
+        target[k] &= mask[k];
+}
+
+}  // namespace
+
+void CheckRasterSize(int width, int height)
+{
+    if (width < 0 || height < 0 || width > Bitmap::kMaxSide || height > Bitmap::kMaxSide)
+        throw std::invalid_argument("taille d'image hors limites");
+}
 
 Bitmap::Bitmap(int width, int height)
 {
-    if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide)
-        throw std::invalid_argument("taille d'image hors limites");
+    CheckRasterSize(width, height);
     width_ = width;
     height_ = height;
     row_size_ = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
@@ -52,83 +76,66 @@ std::vector<std::uint8_t> Bitmap::TakeStorage() && noexcept
     return storage;
 }
 
+// The row is worked out once as a byte mask (00 under a run, FF elsewhere) over the columns from
+// the first run to the last, and ANDed into each row: the same pixels as a vertical line for every
+// column, written in memory order.
+void Bitmap::BlackColumns(int y_from, int y_to, std::span<const ColumnRun> runs) noexcept
+{
+    y_from = std::max(y_from, 0);
+    y_to = std::min(y_to, height_ - 1);
+    int first_x = width_;
+    int end_x = 0;
+    for (const ColumnRun& run : runs) {
+        if (run.width <= 0)
+            continue;
+        first_x = std::min(first_x, std::max(run.x, 0));
+        end_x = std::max(end_x, std::min(run.x + run.width, width_));
+    }
+    if (y_from > y_to || first_x >= end_x)
+        return;
+    const std::size_t bytes = 3 * static_cast<std::size_t>(end_x - first_x);
+    std::uint8_t stack_mask[1024];
+    std::vector<std::uint8_t> heap_mask;
+    std::uint8_t* mask = stack_mask;
+    if (bytes > sizeof stack_mask) {
+        heap_mask.resize(bytes);
+        mask = heap_mask.data();
+    }
+    std::memset(mask, 0xFF, bytes);
+    for (const ColumnRun& run : runs) {
+        const int from = std::max(run.x, first_x);
+        const int to = std::min(run.x + run.width, end_x);
+        if (from < to)
+            std::memset(mask + 3 * static_cast<std::size_t>(from - first_x), 0,
+                        3 * static_cast<std::size_t>(to - from));
+    }
+    for (int y = y_from; y <= y_to; ++y)
+        AndBytes(Row(y) + 3 * static_cast<std::size_t>(first_x), mask, bytes);
+}
+
 bool operator==(const Bitmap& a, const Bitmap& b) noexcept
 {
     return a.width_ == b.width_ && a.height_ == b.height_ &&
            std::ranges::equal(a.PixelRows(), b.PixelRows());
 }
 
-void Canvas::HorizontalLine(int y, int x_from, int x_to) noexcept
+void Bitmap::BlackRun(int y, int x_from, int x_to) noexcept
 {
-    if (y < 0 || y >= target_.Height())
-        return;
-    x_from = std::max(x_from, 0);
-    x_to = std::min(x_to, target_.Width() - 1);
-    if (x_from > x_to)
-        return;
     // Black is 00 00 00, so a run of black pixels is a run of zero bytes.
-    std::memset(target_.Row(y) + 3 * static_cast<std::size_t>(x_from), 0,
+    std::memset(Row(y) + 3 * static_cast<std::size_t>(x_from), 0,
                 3 * static_cast<std::size_t>(x_to - x_from + 1));
 }
 
-void Canvas::VerticalLine(int x, int y_from, int y_to) noexcept
+void Bitmap::BlackColumn(int x, int y_from, int y_to) noexcept
 {
-    if (x < 0 || x >= target_.Width())
-        return;
-    y_from = std::max(y_from, 0);
-    y_to = std::min(y_to, target_.Height() - 1);
-    if (y_from > y_to)
-        return;
     // Rows are stored bottom-up: walk from the lowest row of the line upward through memory.
-    std::uint8_t* pixel = target_.Row(y_to) + 3 * static_cast<std::size_t>(x);
-    const std::size_t stride = target_.RowSize();
-    for (int y = y_to; y >= y_from; --y, pixel += stride) {
+    std::uint8_t* pixel = Row(y_to) + 3 * static_cast<std::size_t>(x);
+    for (int y = y_to; y >= y_from; --y, pixel += row_size_) {
         pixel[0] = 0;
         pixel[1] = 0;
         pixel[2] = 0;
     }
 }
 
-void Canvas::LineTo(int x, int y) noexcept
-{
-    const Point from = position_;
-    position_ = {x, y};
-    if (from == position_)
-        return;  // a line of no length sets no pixel
-    if (from.y == y) {
-        if (x > from.x)
-            HorizontalLine(y, from.x, x - 1);
-        else
-            HorizontalLine(y, x + 1, from.x);
-        return;
-    }
-    if (from.x == x) {
-        if (y > from.y)
-            VerticalLine(x, from.y, y - 1);
-        else
-            VerticalLine(x, y + 1, from.y);
-        return;
-    }
-    // Any other slope: Bresenham's walk from the start, stopping before the end point.
-    const int dx = std::abs(x - from.x);
-    const int dy = -std::abs(y - from.y);
-    const int step_x = from.x < x ? 1 : -1;
-    const int step_y = from.y < y ? 1 : -1;
-    int error = dx + dy;
-    Point p = from;
-    while (p != position_) {
-        if (target_.Contains(p.x, p.y))
-            target_.SetPixel(p.x, p.y, kBlack);
-        const int twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            p.x += step_x;
-        }
-        if (twice <= dx) {
-            error += dx;
-            p.y += step_y;
-        }
-    }
-}
 
 }  // namespace velmora

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "barcode/drawing.h"
 #include "barcode/numberentry.h"
 #include "export/pictureformat.h"
 
@@ -25,7 +24,7 @@ void BM_DrawAndEncode(benchmark::State& state, PictureFormat format, int scale)
     std::size_t size = 0;
     for (auto _ : state) {
         std::vector<std::uint8_t> file =
-            velmora::EncodePicture(velmora::DrawPicture(pattern), format, options);
+            velmora::EncodePicture(pattern, format, options);
         size = file.size();
         benchmark::DoNotOptimize(file.data());
         benchmark::ClobberMemory();

@@ -14,7 +14,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "barcode/drawing.h"
 #include "barcode/errors.h"
 #include "barcode/messages.h"
 #include "barcode/numberentry.h"
@@ -331,7 +330,7 @@ private:
             PictureOptions picture = options_.picture.options;
             picture.title = PictureTitle(*line.numbers);
             const std::vector<std::uint8_t> bytes =
-                EncodePicture(DrawPicture(line.pattern), line.format, picture);
+                EncodePicture(line.pattern, line.format, picture);
             if (others_in_flight && NearlyFull(bytes.size())) {
                 line.write_alone = true;
                 run_.GoSequential();

@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "barcode/drawing.h"
 #include "barcode/errors.h"
 #include "barcode/messages.h"
 #include "barcode/numberentry.h"
@@ -91,8 +90,7 @@ int RunDraw(const ParsedArgs& args)
     const bool to_stdout = output && *output == "-";
     const PictureFormat format = FormatFor(picture, output && !to_stdout ? *output : "");
     const std::vector<std::uint8_t> file =
-        EncodePicture(DrawPicture(CodeNumbers(numbers[0], numbers[1], numbers[2])), format,
-                      picture.options);
+        EncodePicture(CodeNumbers(numbers[0], numbers[1], numbers[2]), format, picture.options);
     if (to_stdout) {
         WriteOut(file);
     } else {

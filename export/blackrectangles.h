@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "barcode/raster.h"
-#include "export/bilevel.h"
+#include "barcode/bilevel.h"
 
 namespace velmora {
 

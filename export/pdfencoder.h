@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "barcode/raster.h"
-#include "export/bilevel.h"
+#include "barcode/bilevel.h"
 #include "export/pictureoptions.h"
 
 namespace velmora {

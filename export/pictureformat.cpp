@@ -4,8 +4,9 @@
 #include <array>
 #include <utility>
 
+#include "barcode/drawing.h"
 #include "barcode/scaling.h"
-#include "export/bilevel.h"
+#include "barcode/bilevel.h"
 #include "export/bmpencoder.h"
 #include "export/pdfencoder.h"
 #include "export/pngencoder.h"
@@ -32,6 +33,20 @@ bool SameLetters(std::string_view text, std::string_view lowercase) noexcept
             return false;
     }
     return true;
+}
+
+// PNG, SVG or PDF.
+std::vector<std::uint8_t> EncodeBilevel(const Bilevel& bilevel, PictureFormat format,
+                                        const PictureOptions& options)
+{
+    switch (format) {
+    case PictureFormat::kPng:
+        return EncodePng(bilevel, options);
+    case PictureFormat::kSvg:
+        return EncodeSvg(bilevel, options);
+    default:
+        return EncodePdf(bilevel, options);
+    }
 }
 
 }  // namespace
@@ -76,14 +91,15 @@ std::vector<std::uint8_t> EncodePicture(Bitmap&& picture, PictureFormat format,
     // The other formats need one bit a pixel: the picture's memory goes back before they encode.
     const Bilevel bilevel(picture);
     picture = Bitmap();
-    switch (format) {
-    case PictureFormat::kPng:
-        return EncodePng(bilevel, options);
-    case PictureFormat::kSvg:
-        return EncodeSvg(bilevel, options);
-    default:
-        return EncodePdf(bilevel, options);
-    }
+    return EncodeBilevel(bilevel, format, options);
+}
+
+std::vector<std::uint8_t> EncodePicture(const BarPattern& pattern, PictureFormat format,
+                                        const PictureOptions& options)
+{
+    if (format == PictureFormat::kBmp)
+        return EncodePicture(DrawPicture(pattern), format, options);
+    return EncodeBilevel(DrawBilevelPicture(pattern), format, options);
 }
 
 }  // namespace velmora

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "barcode/numberentry.h"
 #include "barcode/raster.h"
 #include "export/pictureoptions.h"
 
@@ -36,6 +37,11 @@ std::string_view FormatExtension(PictureFormat format) noexcept;
 // The file image of the picture in the format, at the options' scale and resolution. With the
 // default options the BMP is exactly EncodeBmp(picture).
 std::vector<std::uint8_t> EncodePicture(Bitmap&& picture, PictureFormat format,
+                                        const PictureOptions& options = {});
+
+// The file image of a pattern's picture: EncodePicture(DrawPicture(pattern), format, options),
+// with the picture drawn at one bit a pixel for the formats that need no more.
+std::vector<std::uint8_t> EncodePicture(const BarPattern& pattern, PictureFormat format,
                                         const PictureOptions& options = {});
 
 }  // namespace velmora

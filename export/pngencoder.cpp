@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "export/bilevel.h"
+#include "barcode/bilevel.h"
 
 namespace velmora {
 namespace {
@@ -73,26 +73,38 @@ std::vector<std::uint8_t> RawRows(const Bilevel& bilevel, int scale)
     return raw;
 }
 
-void Compress(const std::vector<std::uint8_t>& raw, std::vector<std::uint8_t>& out)
-{
-    // The filtered rows are mostly zero bytes and rows repeated a few rows apart: the fastest level
-    // with a 512-byte window finds them, and its small tables keep zlib's set-up cheap.
-    z_stream stream{};
-    if (deflateInit2(&stream, 1, Z_DEFLATED, 9, 4, Z_DEFAULT_STRATEGY) != Z_OK)
-        throw std::bad_alloc();
-    const std::size_t start = out.size();
-    out.resize(start + deflateBound(&stream, static_cast<uLong>(raw.size())));
-    stream.next_in = const_cast<Bytef*>(raw.data());
-    stream.avail_in = static_cast<uInt>(raw.size());
-    stream.next_out = out.data() + start;
-    stream.avail_out = static_cast<uInt>(out.size() - start);
-    const int status = deflate(&stream, Z_FINISH);
-    const std::size_t written = stream.total_out;
-    deflateEnd(&stream);
-    if (status != Z_STREAM_END)  // cannot happen with an output of deflateBound's size
-        throw std::length_error("compression PNG impossible");
-    out.resize(start + written);
-}
+// One deflate state a thread, reset for each picture: setting one up costs more than compressing
+// the rows of a picture at scale 1. The filtered rows are mostly zero bytes and rows repeated a
+// few rows apart: the fastest level finds them; an 8 KiB window holds all the rows at scale 1.
+class Deflater {
+public:
+    Deflater()
+    {
+        if (deflateInit2(&stream_, 1, Z_DEFLATED, 13, 4, Z_DEFAULT_STRATEGY) != Z_OK)
+            throw std::bad_alloc();
+    }
+    ~Deflater() { deflateEnd(&stream_); }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+
+    // Appends the zlib stream of the raw rows to out.
+    void Compress(const std::vector<std::uint8_t>& raw, std::vector<std::uint8_t>& out)
+    {
+        deflateReset(&stream_);
+        const std::size_t start = out.size();
+        out.resize(start + deflateBound(&stream_, static_cast<uLong>(raw.size())));
+        stream_.next_in = const_cast<Bytef*>(raw.data());
+        stream_.avail_in = static_cast<uInt>(raw.size());
+        stream_.next_out = out.data() + start;
+        stream_.avail_out = static_cast<uInt>(out.size() - start);
+        if (deflate(&stream_, Z_FINISH) != Z_STREAM_END)  // cannot happen: deflateBound's room
+            throw std::length_error("compression PNG impossible");
+        out.resize(start + stream_.total_out);
+    }
+
+private:
+    z_stream stream_{};
+};
 
 }  // namespace
 
@@ -124,7 +136,8 @@ std::vector<std::uint8_t> EncodePng(const Bilevel& bitmap, const PictureOptions&
         CloseChunk(out, chunk);
     }
     chunk = OpenChunk(out, "IDAT");
-    Compress(raw, out);
+    thread_local Deflater deflater;
+    deflater.Compress(raw, out);
     CloseChunk(out, chunk);
     chunk = OpenChunk(out, "IEND");
     CloseChunk(out, chunk);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "export/svgencoder.h"
 
+#include <array>
+#include <charconv>
 #include <string>
 #include <string_view>
 
@@ -30,6 +32,33 @@ std::string Length(int pixels, const PictureOptions& options)
     return DecimalText(pixels * PointsPerPixel(options)) + "pt";
 }
 
+// One rectangle's element, put together in a buffer and appended at once: the rectangles are
+// most of the file.
+void AppendRect(std::string& svg, const PixelRect& r)
+{
+    std::array<char, 128> element;  // the texts below and four numbers of at most 11 characters
+    std::size_t size = 0;
+    const auto put = [&](std::string_view text) {
+        text.copy(element.data() + size, text.size());
+        size += text.size();
+    };
+    const auto number = [&](int value) {
+        size = static_cast<std::size_t>(
+            std::to_chars(element.data() + size, element.data() + element.size(), value).ptr -
+            element.data());
+    };
+    put("<rect x=\"");
+    number(r.x);
+    put("\" y=\"");
+    number(r.y);
+    put("\" width=\"");
+    number(r.width);
+    put("\" height=\"");
+    number(r.height);
+    put("\"/>\n");
+    svg.append(element.data(), size);
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> EncodeSvg(const Bitmap& bitmap, const PictureOptions& options)
@@ -52,17 +81,8 @@ std::vector<std::uint8_t> EncodeSvg(const Bilevel& bitmap, const PictureOptions&
     svg += "\" viewBox=\"0 0 " + w + " " + h + "\" shape-rendering=\"crispEdges\">\n";
     svg += "<title>" + XmlText(options.title) + "</title>\n";
     svg += "<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"#fff\"/>\n<g fill=\"#000\">\n";
-    for (const PixelRect& r : BlackRectangles(bitmap)) {
-        svg += "<rect x=\"";
-        AppendNumber(svg, r.x);
-        svg += "\" y=\"";
-        AppendNumber(svg, r.y);
-        svg += "\" width=\"";
-        AppendNumber(svg, r.width);
-        svg += "\" height=\"";
-        AppendNumber(svg, r.height);
-        svg += "\"/>\n";
-    }
+    for (const PixelRect& r : BlackRectangles(bitmap))
+        AppendRect(svg, r);
     svg += "</g>\n</svg>\n";
     return {svg.begin(), svg.end()};
 }

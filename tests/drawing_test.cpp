@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "barcode/bilevel.h"
 #include "barcode/drawing.h"
 #include "barcode/numberentry.h"
 #include "barcode/raster.h"
@@ -24,6 +25,30 @@ PixelSet BlackPixels(const Bitmap& bitmap)
             if (bitmap.IsBlack(x, y))
                 black.insert({x, y});
     return black;
+}
+
+PixelSet BlackPixels(const Bilevel& bilevel)
+{
+    PixelSet black;
+    for (int y = 0; y < bilevel.Height(); ++y)
+        for (int x = 0; x < bilevel.Width(); ++x)
+            if (!bilevel.IsWhite(x, y))
+                black.insert({x, y});
+    return black;
+}
+
+// Draws the steps (true: line to, false: move to) and gives back where the pen ends.
+template <class Raster>
+Point DrawSteps(Raster& raster, const std::vector<std::pair<bool, Point>>& steps)
+{
+    Canvas canvas(raster);
+    for (const auto& [line, p] : steps) {
+        if (line)
+            canvas.LineTo(p.x, p.y);
+        else
+            canvas.MoveTo(p.x, p.y);
+    }
+    return canvas.PenPos();
 }
 
 TEST(Bitmap, StartsWhiteWithZeroRowPaddingAndBottomRowFirst)
@@ -56,19 +81,18 @@ struct LineCase {
 class LineRule : public ::testing::TestWithParam<LineCase> {};
 
 // A line sets its start pixel and every pixel before its end point; the end point becomes the
-// current position; a move sets nothing; pixels outside the bitmap are clipped.
+// current position; a move sets nothing; pixels outside the bitmap are clipped. The same in a
+// 24-bit bitmap and at one bit a pixel.
 TEST_P(LineRule, SetsStartButNotEnd)
 {
     Bitmap bitmap(6, 6);
-    Canvas canvas(bitmap);
-    for (const auto& [line, p] : GetParam().steps) {
-        if (line)
-            canvas.LineTo(p.x, p.y);
-        else
-            canvas.MoveTo(p.x, p.y);
-    }
+    EXPECT_EQ(DrawSteps(bitmap, GetParam().steps), GetParam().end);
     EXPECT_EQ(BlackPixels(bitmap), GetParam().black);
-    EXPECT_EQ(canvas.PenPos(), GetParam().end);
+
+    Bilevel bilevel(6, 6);
+    EXPECT_EQ(DrawSteps(bilevel, GetParam().steps), GetParam().end);
+    EXPECT_EQ(BlackPixels(bilevel), GetParam().black);
+    EXPECT_EQ(bilevel, Bilevel(bitmap));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,6 +119,52 @@ INSTANTIATE_TEST_SUITE_P(
                 c = '_';
         return name;
     });
+
+// Lines of every direction and length, starting and ending inside and outside, in a raster whose
+// rows span several bytes and end inside one; and column runs as the bars use them, clipped at
+// every edge. One bit a pixel gives the same pixels as 24 bits.
+TEST(Bilevel, DrawsTheSamePixelsAsTheBitmap)
+{
+    constexpr int kWidth = 37;
+    constexpr int kHeight = 9;
+    Bitmap bitmap(kWidth, kHeight);
+    Bilevel bilevel(kWidth, kHeight);
+    EXPECT_EQ(bilevel, Bilevel(bitmap));  // white, the unused bits of each row's last byte 0
+    Canvas canvas_24(bitmap);
+    Canvas canvas_1(bilevel);
+    unsigned seed = 12345;
+    const auto next = [&seed](int low, int high) {
+        seed = seed * 1103515245u + 12345u;
+        return low + static_cast<int>((seed >> 16) % static_cast<unsigned>(high - low + 1));
+    };
+    for (int i = 0; i < 300; ++i) {
+        const Point from{next(-5, kWidth + 4), next(-3, kHeight + 2)};
+        Point to{next(-5, kWidth + 4), next(-3, kHeight + 2)};
+        if (i % 3 == 0)
+            to.y = from.y;  // horizontal
+        else if (i % 3 == 1)
+            to.x = from.x;  // vertical
+        canvas_24.MoveTo(from.x, from.y);
+        canvas_1.MoveTo(from.x, from.y);
+        canvas_24.LineTo(to.x, to.y);
+        canvas_1.LineTo(to.x, to.y);
+        ASSERT_EQ(bilevel, Bilevel(bitmap)) << "line " << i;
+        if (i % 50 == 49) {  // start again from white so that later lines still count
+            bitmap = Bitmap(kWidth, kHeight);
+            bilevel = Bilevel(kWidth, kHeight);
+        }
+    }
+
+    const std::vector<ColumnRun> runs{{-3, 5}, {4, 3}, {7, 1}, {9, 0}, {15, 9}, {33, 10}, {50, 2}};
+    for (const auto& [y_from, y_to] : std::vector<std::pair<int, int>>{{2, 5}, {-4, 1}, {7, 20}}) {
+        bitmap.BlackColumns(y_from, y_to, runs);
+        bilevel.BlackColumns(y_from, y_to, runs);
+        EXPECT_EQ(bilevel, Bilevel(bitmap)) << y_from << ".." << y_to;
+    }
+    EXPECT_FALSE(bilevel.IsWhite(0, 0));
+    EXPECT_TRUE(bilevel.IsWhite(2, 6));
+    EXPECT_FALSE(bilevel.IsWhite(36, 8));
+}
 
 constexpr int kFramePixels = 736;
 constexpr int kChevronPixels = 20 * 200;
@@ -159,6 +229,7 @@ TEST(Picture, MatchesThePixelTableForEveryBarValueAtEveryPosition)
     patterns.push_back(BuildBarPattern("1", "2", "3"));
     for (const BarPattern& pattern : patterns) {
         const Bitmap picture = DrawPicture(pattern);
+        ASSERT_EQ(DrawBilevelPicture(pattern), Bilevel(picture));
         for (int y = 0; y < 140; ++y)
             for (int x = 0; x < 280; ++x)
                 ASSERT_EQ(picture.IsBlack(x, y), test::ExpectedBlack(pattern, x, y))
