@@ -117,8 +117,10 @@ TEST_P(EveryFormat, ShowsExactlyThePicturesPixels)
         const BarPattern pattern = CodeNumbers(numbers[0], numbers[1], numbers[2]);
         const PictureOptions options{c.scale, c.dpi, PictureTitle(numbers)};
         const std::string file = folder / ("picture" + std::string(FormatExtension(c.format)));
-        folder.Write(file.substr(folder.Path().size() + 1),
-                     EncodePicture(DrawPicture(pattern), c.format, options));
+        const std::vector<std::uint8_t> bytes = EncodePicture(pattern, c.format, options);
+        // Drawn at one bit a pixel or in 24 bits first: the same file.
+        EXPECT_EQ(bytes, EncodePicture(DrawPicture(pattern), c.format, options));
+        folder.Write(file.substr(folder.Path().size() + 1), bytes);
         EXPECT_EQ(FirstDifference(RenderedPixels(folder, file, c.format, c.dpi),
                                   ExpectedPixels(pattern, c.scale), 280 * c.scale),
                   "")
