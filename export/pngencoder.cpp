@@ -43,66 +43,99 @@ std::size_t OpenChunk(std::vector<std::uint8_t>& out, std::string_view type)
     return start;
 }
 
-// The rows as PNG stores them before compression: a filter byte and the packed pixels a row. A row
-// equal to the one above is stored with the filter "up" (2), which leaves only zero bytes to
-// compress; the other rows with no filter (0).
-std::vector<std::uint8_t> RawRows(const Bilevel& bilevel, int scale)
+// The rows as PNG stores them before compression, and their Adler-32 checksum, which ends the
+// zlib stream.
+struct FilteredRows {
+    std::vector<std::uint8_t> bytes;
+    uLong adler = 1;
+};
+
+// Adler-32 going on over a row of a filter byte and zeros: the first sum grows by the filter
+// byte, the second by the first sum once for each byte of the row.
+uLong AdlerOfZeroRow(uLong adler, std::uint8_t filter, std::size_t stride) noexcept
+{
+    constexpr uLong kBase = 65521;
+    const uLong a = ((adler & 0xFFFF) + filter) % kBase;
+    const uLong b = ((adler >> 16) + static_cast<uLong>(stride % kBase) * a) % kBase;
+    return b << 16 | a;
+}
+
+// A filter byte and the packed pixels a row. A row equal to the one above is stored with the
+// filter "up" (2), which leaves only zero bytes to compress and to sum; the other rows with no
+// filter (0).
+FilteredRows FilterRows(const Bilevel& bilevel, int scale)
 {
     const auto n = static_cast<std::size_t>(scale);
     const std::size_t stride = 1 + (static_cast<std::size_t>(bilevel.Width()) * n + 7) / 8;
-    std::vector<std::uint8_t> raw(stride * static_cast<std::size_t>(bilevel.Height()) * n);
-    std::uint8_t* row = raw.data();
+    FilteredRows rows;
+    rows.bytes.resize(stride * static_cast<std::size_t>(bilevel.Height()) * n);
+    rows.adler = adler32(0, nullptr, 0);
+    std::uint8_t* row = rows.bytes.data();
     for (int y = 0; y < bilevel.Height(); ++y) {
         for (std::size_t k = 0; k < n; ++k, row += stride) {
             if (k > 0 || bilevel.SameAsAbove(y)) {
                 row[0] = 2;
+                rows.adler = AdlerOfZeroRow(rows.adler, 2, stride);
                 continue;
             }
             if (scale == 1) {
                 std::memcpy(row + 1, bilevel.Row(y), bilevel.RowBytes());
-                continue;
+            } else {
+                for (int x = 0; x < bilevel.Width(); ++x) {
+                    if (!bilevel.IsWhite(x, y))
+                        continue;
+                    for (std::size_t bit = static_cast<std::size_t>(x) * n, end = bit + n; bit < end;
+                         ++bit)
+                        row[1 + bit / 8] |= static_cast<std::uint8_t>(0x80u >> (bit % 8));
+                }
             }
-            for (int x = 0; x < bilevel.Width(); ++x) {
-                if (!bilevel.IsWhite(x, y))
-                    continue;
-                for (std::size_t bit = static_cast<std::size_t>(x) * n, end = bit + n; bit < end; ++bit)
-                    row[1 + bit / 8] |= static_cast<std::uint8_t>(0x80u >> (bit % 8));
-            }
+            rows.adler = adler32(rows.adler, row, static_cast<uInt>(stride));
         }
     }
-    return raw;
+    return rows;
 }
 
 // One deflate state a thread, reset for each picture: setting one up costs more than compressing
 // the rows of a picture at scale 1. The filtered rows are mostly zero bytes and rows repeated a
 // few rows apart: the fastest level finds them; an 8 KiB window holds all the rows at scale 1.
+// zlib writes the bare deflate data; the stream's header and checksum are written here, the
+// checksum being known from the rows at little cost (FilterRows).
 class Deflater {
 public:
     Deflater()
     {
-        if (deflateInit2(&stream_, 1, Z_DEFLATED, 13, 4, Z_DEFAULT_STRATEGY) != Z_OK)
+        if (deflateInit2(&stream_, 1, Z_DEFLATED, -kWindowBits, 4, Z_DEFAULT_STRATEGY) != Z_OK)
             throw std::bad_alloc();
     }
     ~Deflater() { deflateEnd(&stream_); }
     Deflater(const Deflater&) = delete;
     Deflater& operator=(const Deflater&) = delete;
 
-    // Appends the zlib stream of the raw rows to out.
-    void Compress(const std::vector<std::uint8_t>& raw, std::vector<std::uint8_t>& out)
+    // Appends the zlib stream of the rows to out.
+    void Compress(const FilteredRows& rows, std::vector<std::uint8_t>& out)
     {
+        // Method deflate with an 8 KiB window, fastest level, no dictionary; the header is a
+        // multiple of 31.
+        constexpr unsigned kHeader = (8 + ((kWindowBits - 8) << 4)) << 8;
+        constexpr unsigned kChecked = kHeader + 31 - kHeader % 31;
+        out.push_back(static_cast<std::uint8_t>(kChecked >> 8));
+        out.push_back(static_cast<std::uint8_t>(kChecked & 0xFF));
+
         deflateReset(&stream_);
         const std::size_t start = out.size();
-        out.resize(start + deflateBound(&stream_, static_cast<uLong>(raw.size())));
-        stream_.next_in = const_cast<Bytef*>(raw.data());
-        stream_.avail_in = static_cast<uInt>(raw.size());
+        out.resize(start + deflateBound(&stream_, static_cast<uLong>(rows.bytes.size())));
+        stream_.next_in = const_cast<Bytef*>(rows.bytes.data());
+        stream_.avail_in = static_cast<uInt>(rows.bytes.size());
         stream_.next_out = out.data() + start;
         stream_.avail_out = static_cast<uInt>(out.size() - start);
         if (deflate(&stream_, Z_FINISH) != Z_STREAM_END)  // cannot happen: deflateBound's room
             throw std::length_error("compression PNG impossible");
         out.resize(start + stream_.total_out);
+        PutU32(out, static_cast<std::uint32_t>(rows.adler));
     }
 
 private:
+    static constexpr int kWindowBits = 13;
     z_stream stream_{};
 };
 
@@ -118,7 +151,7 @@ std::vector<std::uint8_t> EncodePng(const Bilevel& bitmap, const PictureOptions&
     CheckPictureOptions(options);
     const auto width = static_cast<std::uint32_t>(bitmap.Width() * options.scale);
     const auto height = static_cast<std::uint32_t>(bitmap.Height() * options.scale);
-    const std::vector<std::uint8_t> raw = RawRows(bitmap, options.scale);
+    const FilteredRows rows = FilterRows(bitmap, options.scale);
 
     std::vector<std::uint8_t> out(kSignature.begin(), kSignature.end());
     out.reserve(1024);
@@ -137,7 +170,7 @@ std::vector<std::uint8_t> EncodePng(const Bilevel& bitmap, const PictureOptions&
     }
     chunk = OpenChunk(out, "IDAT");
     thread_local Deflater deflater;
-    deflater.Compress(raw, out);
+    deflater.Compress(rows, out);
     CloseChunk(out, chunk);
     chunk = OpenChunk(out, "IEND");
     CloseChunk(out, chunk);
