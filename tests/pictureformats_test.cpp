@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -213,6 +214,34 @@ TEST(PictureFormats, BmpAndPngStoreTheResolutionOnlyWhenItIsGiven)
     EXPECT_EQ(RunTool({Tool("identify"), "-units", "PixelsPerInch", "-format", "%w %h %x",
                    folder / "dpi.png"}).out,
               "280 140 300");
+}
+
+// zlib itself inflates the PNG's data, checksum included, to exactly the rows of the picture,
+// at scales where every row is written out and where most rows repeat the one above.
+TEST(PictureFormats, PngDataIsOneWholeZlibStreamWithItsChecksum)
+{
+    for (int scale : {1, 2, 5, 32}) {
+        const auto png = Encode(PictureFormat::kPng, {.scale = scale});
+        std::vector<std::uint8_t> data;
+        for (std::size_t at = 8; at + 12 <= png.size();) {  // the chunks after the signature
+            const std::size_t length = Be32(png, at);
+            if (Text(png).substr(at + 4, 4) == "IDAT")
+                data.insert(data.end(), png.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                            png.begin() + static_cast<std::ptrdiff_t>(at + 8 + length));
+            at += 12 + length;
+        }
+        const std::size_t row_bytes = 1 + (280u * static_cast<std::size_t>(scale) + 7) / 8;
+        std::vector<std::uint8_t> rows(row_bytes * 140u * static_cast<std::size_t>(scale) + 1);
+        uLongf size = static_cast<uLongf>(rows.size());
+        ASSERT_EQ(uncompress(rows.data(), &size, data.data(), static_cast<uLong>(data.size())), Z_OK)
+            << scale;
+        EXPECT_EQ(size, rows.size() - 1) << scale;
+
+        data[data.size() - 1] ^= 1;  // and a wrong checksum is noticed
+        size = static_cast<uLongf>(rows.size());
+        EXPECT_EQ(uncompress(rows.data(), &size, data.data(), static_cast<uLong>(data.size())),
+                  Z_DATA_ERROR);
+    }
 }
 
 TEST(PictureFormats, VectorFilesTakeTheirPhysicalSizeFromTheResolution)
