@@ -16,12 +16,8 @@ build=${1:-build/bench}
 lines=10000
 rounds=5
 
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_APP=OFF \
-    -DVELMORA_BUILD_TESTS=OFF >/dev/null
-fi
-cmake --build "$build" -j "$(nproc)" --target velmora-cli velmora-bench-plainloop \
-  velmora-bench-empty velmora-bench-startup >/dev/null
+source bench/lib.sh
+bench_build "$build" velmora-cli velmora-bench-plainloop velmora-bench-empty velmora-bench-startup
 cli=$(realpath "$build/cli/velmora-cli")
 loop=$(realpath "$build/bench/velmora-bench-plainloop")
 empty=$(realpath "$build/bench/velmora-bench-empty")
@@ -29,12 +25,9 @@ startup=$(realpath "$build/bench/velmora-bench-startup")
 
 work=$(realpath "$(mktemp -d -p "${BENCH_WORK:-$build}" velmora-bench-XXXXXX)")
 trap 'rm -rf "$work"' EXIT
-awk -v n=$lines 'BEGIN { for (i = 0; i < n; i++) printf "%d,%d,%d\n", i % 256, int(i / 256) % 256, 7 }' \
-  >"$work/lines.csv"
+bench_lines $lines >"$work/lines.csv"
 
-now() { date +%s.%N; }
 rate() { awk -v n=$lines -v s="$1" -v e="$2" 'BEGIN { printf "%.0f", n / (e - s) }'; }
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 echo "== $lines fichiers, $rounds passes, médiane (fichiers/s), dans $work"
 batch_rates=() ; batch1_rates=() ; loop_rates=()

@@ -17,20 +17,14 @@ lines=5000
 rounds=3
 calls=200
 
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_APP=OFF \
-    -DVELMORA_BUILD_TESTS=OFF >/dev/null
-fi
-cmake --build "$build" -j "$(nproc)" --target velmora-cli >/dev/null
+source bench/lib.sh
+bench_build "$build" velmora-cli
 cli=$(realpath "$build/cli/velmora-cli")
 
 work=$(realpath "$(mktemp -d -p "${BENCH_WORK:-$build}" velmora-formats-XXXXXX)")
 trap 'rm -rf "$work"' EXIT
-awk -v n=$lines 'BEGIN { for (i = 0; i < n; i++) printf "%d,%d,%d\n", i % 256, int(i / 256) % 256, 7 }' \
-  >"$work/lines.csv"
+bench_lines $lines >"$work/lines.csv"
 
-now() { date +%s.%N; }
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 # The mean time of one run of a command, in microseconds, over $calls runs.
 per_call() {
   local start end

@@ -14,6 +14,7 @@ cmake --preset release -B build/release-bench -DVELMORA_BUILD_BENCH=ON >/dev/nul
 cmake --build build/release-bench -j 2 --target velmora-startup minimal-window >/dev/null
 bin=build/release-bench/bench/startup
 
+source bench/lib.sh
 work=$(mktemp -d)
 xvfb_pid=
 cleanup() {
@@ -34,8 +35,6 @@ measure() {
   painted=$(/usr/bin/time -f '%M' -o "$work/rss" "$1" 2>/dev/null)
   echo "$(( (painted - start) / 1000 )) $(cat "$work/rss")"
 }
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 : >"$work/velmora"
 : >"$work/minimal"
