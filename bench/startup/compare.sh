@@ -14,19 +14,17 @@ cmake --preset release -B build/release-bench -DVELMORA_BUILD_BENCH=ON >/dev/nul
 cmake --build build/release-bench -j 2 --target velmora-startup minimal-window >/dev/null
 bin=build/release-bench/bench/startup
 
+source tests/window/xvfb.sh
 source bench/lib.sh
 work=$(mktemp -d)
-xvfb_pid=
 cleanup() {
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
+xvfb_start "$work" || { echo "Xvfb n'a pas démarré" >&2; exit 1; }
+export QT_QPA_PLATFORM=xcb
 
 # One run: "<milliseconds to first paint> <peak RSS in KiB>".
 measure() {

@@ -29,17 +29,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Starts a new Xvfb; it picks a free display number and writes it to descriptor 3 once ready.
+source tests/window/xvfb.sh
+# Starts a new Xvfb and makes it the display.
 start_display() {
-  : >"$work/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  pids+=($!)
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-  done
-  [ -s "$work/display" ] || { echo "e2e: Xvfb n'a pas démarré" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-  export DISPLAY=":$(head -n1 "$work/display")"
+  local started=yes
+  xvfb_start "$work" || started=
+  pids+=("$xvfb_pid")
+  [ -n "$started" ] || { echo "e2e: Xvfb n'a pas démarré" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 }
 
 start_openbox() {
@@ -138,6 +134,15 @@ check_after() {  # NAME EXPECTED_CORNER(+X+Y or empty: any on-screen corner)
   fi
 }
 
+# wmctrl acts on the window; after the pause, check_after with the corner the window had before.
+check_back_after_wmctrl() {  # NAME SECONDS WMCTRL_ARGUMENT...
+  measure "$id"
+  local before=${outer#326x356}
+  wmctrl -r Velmora "${@:3}"
+  sleep "$2"
+  check_after "$1" "$before"
+}
+
 start_app() {
   QT_QPA_PLATFORM=xcb "$app" >"$work/app.log" 2>&1 &
   app_pid=$!
@@ -176,19 +181,12 @@ check_after "openbox, agrandie (wmctrl)" ""
 state=$(xprop -id "$id" _NET_WM_STATE)
 [[ $state == *MAXIMIZED* ]] && report "openbox, agrandie : état" fail "$state"
 
-measure "$id"
-before=${outer#326x356}
-wmctrl -r Velmora -b add,fullscreen
-sleep 0.5
-check_after "openbox, plein écran (wmctrl) puis retour" "$before"
+check_back_after_wmctrl "openbox, plein écran (wmctrl) puis retour" 0.5 -b add,fullscreen
 state=$(xprop -id "$id" _NET_WM_STATE)
 [[ $state == *FULLSCREEN* ]] && report "openbox, plein écran : état" fail "$state"
 
-measure "$id"
-before=${outer#326x356}
-wmctrl -r Velmora -e 0,-1,-1,600,500
-sleep 0.3
-check_after "openbox, redimensionnée par un autre programme (wmctrl -e)" "$before"
+check_back_after_wmctrl "openbox, redimensionnée par un autre programme (wmctrl -e)" 0.3 \
+  -e 0,-1,-1,600,500
 
 echo "e2e: $passed passed, $failed failed"
 [ "$failed" -eq 0 ] || { cat "$work/app.log" >&2; exit 1; }
