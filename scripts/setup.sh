@@ -21,7 +21,7 @@ development=(
   clang libclang-rt-14-dev
   file lintian desktop-file-utils appstream man-db
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest libz-mingw-w64-dev
-  wine wine64 nsis icoutils zip unzip fonts-wine
+  wine wine64 nsis icoutils fonts-wine
 )
 
 case ${1:-all} in
