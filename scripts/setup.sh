@@ -17,7 +17,7 @@ development=(
   libgtest-dev libbenchmark-dev
   fonts-dejavu-core
   xvfb xauth x11-apps x11-utils imagemagick librsvg2-bin poppler-utils libxml2-utils
-  openbox xdotool wmctrl
+  openbox xdotool wmctrl xclip
   clang libclang-rt-14-dev
   file lintian desktop-file-utils appstream man-db
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest libz-mingw-w64-dev

@@ -5,7 +5,9 @@
 #   openbox  under a window manager (Debian's openbox), as on a desktop: the outer rectangle (frame
 #            included) is 326 x 356 at (248, 122) from the first time the window is seen; a mouse
 #            drag of the bottom-right corner and of the left edge (xdotool), maximise, full screen
-#            and a pager's resize (wmctrl) all leave it 326 x 356 with its title bar on the screen.
+#            and a pager's resize (wmctrl) all leave it 326 x 356 with its title bar on the screen;
+#            Ctrl+C puts the picture on the clipboard, where another program (xclip) reads it as PNG
+#            and as SVG with exactly its pixels.
 # After each step a screenshot of the picture area (280 x 140 at (16, 80) in the client area) is
 # compared pixel by pixel with the picture velmora-cli draws for 0 0 0.
 # Usage: tests/window/e2e.sh [BUILD_DIR]   (default: build/dev)
@@ -14,7 +16,7 @@ cd "$(dirname "$0")/../.."
 build=${1:-build/dev}
 app=$build/app/velmora
 cli=$build/cli/velmora-cli
-for tool in Xvfb xwd xwininfo xprop compare openbox xdotool wmctrl; do
+for tool in Xvfb xwd xwininfo xprop compare openbox xdotool wmctrl xclip rsvg-convert; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool manque (scripts/setup.sh l'installe)" >&2; exit 1; }
 done
 
@@ -163,6 +165,27 @@ start_openbox
 start_app
 check_start "openbox, au départ"
 id=$(client_window)
+
+# Ctrl+C, then another program takes the picture from the clipboard, as PNG and as SVG.
+# Pixels of the clipboard's PNG, or of its SVG once rendered, that differ from the picture.
+clipboard_difference() {  # TYPE
+  local file=$work/clipboard
+  xclip -selection clipboard -t "$1" -o >"$file" 2>/dev/null || { echo "absent"; return; }
+  if [ "$1" = image/svg+xml ]; then
+    rsvg-convert -o "$file.png" "$file" 2>/dev/null || { echo "illisible"; return; }
+    file=$file.png
+  fi
+  compare -metric AE "$file" "$work/expected.bmp" null: 2>&1 | awk '{print $1}' || true
+}
+xdotool windowactivate --sync "$id" key --clearmodifiers ctrl+c
+sleep 0.3
+png_difference=$(clipboard_difference image/png)
+svg_difference=$(clipboard_difference image/svg+xml)
+if [ "$png_difference" = 0 ] && [ "$svg_difference" = 0 ]; then
+  report "openbox, Ctrl+C" ok "presse-papiers lu par xclip : PNG et SVG identiques à l'image"
+else
+  report "openbox, Ctrl+C" fail "pixels différents : PNG ${png_difference:-?}, SVG ${svg_difference:-?}"
+fi
 
 # A drag of the bottom-right corner (the frame's last pixel) towards the bottom right.
 measure "$id"
