@@ -106,6 +106,27 @@ Bilevel::Bilevel(const Bitmap& bitmap)
     }
 }
 
+// Eight bytes at a time: rows are short, and a call to memcmp costs as much as the comparing.
+bool Bilevel::SameAsAbove(int y) const noexcept
+{
+    if (y <= 0)
+        return false;
+    const std::uint8_t* row = Row(y);
+    const std::uint8_t* above = row - row_bytes_;
+    std::size_t k = 0;
+    for (; k + 8 <= row_bytes_; k += 8) {
+        std::uint64_t a, b;
+        std::memcpy(&a, row + k, 8);
+        std::memcpy(&b, above + k, 8);
+        if (a != b)
+            return false;
+    }
+    for (; k < row_bytes_; ++k)
+        if (row[k] != above[k])
+            return false;
+    return true;
+}
+
 void Bilevel::SetBlack(int x, int y) noexcept
 {
     ClearBits(MutableRow(y), x, x);

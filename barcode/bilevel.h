@@ -11,7 +11,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <span>
 #include <vector>
 
@@ -36,10 +35,7 @@ public:
     {
         return bits_.data() + static_cast<std::size_t>(y) * row_bytes_;
     }
-    bool SameAsAbove(int y) const noexcept
-    {
-        return y > 0 && std::memcmp(Row(y), Row(y - 1), row_bytes_) == 0;
-    }
+    bool SameAsAbove(int y) const noexcept;
     bool IsWhite(int x, int y) const noexcept
     {
         return (Row(y)[static_cast<std::size_t>(x) / 8] >> (7 - x % 8) & 1) != 0;

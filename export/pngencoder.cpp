@@ -43,22 +43,66 @@ std::size_t OpenChunk(std::vector<std::uint8_t>& out, std::string_view type)
     return start;
 }
 
+// Adler-32 of the rows, summed as they are made. A row of a filter byte and zeros moves the sums
+// by a formula (the first grows by the filter byte, the second by the first once for each byte of
+// the row); zlib sums the other rows. The sums are reduced modulo 65521 only before they could
+// grow too large, which at most 2^20 rows of at most 2^17 bytes never come near.
+class RowsAdler {
+public:
+    void AddZeroRow(std::uint8_t filter, std::size_t stride) noexcept
+    {
+        SumPending();
+        a_ += filter;
+        b_ += stride * a_;
+        if (b_ > kReduceAbove)
+            Reduce();
+    }
+    // Rows that follow each other in memory are summed by one call to zlib.
+    void AddRow(const std::uint8_t* row, std::size_t stride) noexcept
+    {
+        if (pending_ + pending_size_ != row)
+            SumPending();
+        if (pending_size_ == 0)
+            pending_ = row;
+        pending_size_ += stride;
+    }
+    uLong Value() noexcept
+    {
+        SumPending();
+        return static_cast<uLong>(b_ % kBase << 16 | a_ % kBase);
+    }
+
+private:
+    static constexpr std::uint64_t kBase = 65521;
+    static constexpr std::uint64_t kReduceAbove = std::uint64_t{1} << 60;
+    void Reduce() noexcept
+    {
+        a_ %= kBase;
+        b_ %= kBase;
+    }
+    void SumPending() noexcept
+    {
+        if (pending_size_ == 0)
+            return;
+        const uLong adler = adler32_z(static_cast<uLong>(b_ % kBase << 16 | a_ % kBase), pending_,
+                                      pending_size_);
+        a_ = adler & 0xFFFF;
+        b_ = adler >> 16;
+        pending_size_ = 0;
+    }
+
+    std::uint64_t a_ = 1;
+    std::uint64_t b_ = 0;
+    const std::uint8_t* pending_ = nullptr;
+    std::size_t pending_size_ = 0;
+};
+
 // The rows as PNG stores them before compression, and their Adler-32 checksum, which ends the
 // zlib stream.
 struct FilteredRows {
     std::vector<std::uint8_t> bytes;
     uLong adler = 1;
 };
-
-// Adler-32 going on over a row of a filter byte and zeros: the first sum grows by the filter
-// byte, the second by the first sum once for each byte of the row.
-uLong AdlerOfZeroRow(uLong adler, std::uint8_t filter, std::size_t stride) noexcept
-{
-    constexpr uLong kBase = 65521;
-    const uLong a = ((adler & 0xFFFF) + filter) % kBase;
-    const uLong b = ((adler >> 16) + static_cast<uLong>(stride % kBase) * a) % kBase;
-    return b << 16 | a;
-}
 
 // A filter byte and the packed pixels a row. A row equal to the one above is stored with the
 // filter "up" (2), which leaves only zero bytes to compress and to sum; the other rows with no
@@ -69,13 +113,13 @@ FilteredRows FilterRows(const Bilevel& bilevel, int scale)
     const std::size_t stride = 1 + (static_cast<std::size_t>(bilevel.Width()) * n + 7) / 8;
     FilteredRows rows;
     rows.bytes.resize(stride * static_cast<std::size_t>(bilevel.Height()) * n);
-    rows.adler = adler32(0, nullptr, 0);
+    RowsAdler adler;
     std::uint8_t* row = rows.bytes.data();
     for (int y = 0; y < bilevel.Height(); ++y) {
         for (std::size_t k = 0; k < n; ++k, row += stride) {
             if (k > 0 || bilevel.SameAsAbove(y)) {
                 row[0] = 2;
-                rows.adler = AdlerOfZeroRow(rows.adler, 2, stride);
+                adler.AddZeroRow(2, stride);
                 continue;
             }
             if (scale == 1) {
@@ -89,9 +133,10 @@ FilteredRows FilterRows(const Bilevel& bilevel, int scale)
                         row[1 + bit / 8] |= static_cast<std::uint8_t>(0x80u >> (bit % 8));
                 }
             }
-            rows.adler = adler32(rows.adler, row, static_cast<uInt>(stride));
+            adler.AddRow(row, stride);
         }
     }
+    rows.adler = adler.Value();
     return rows;
 }
 
@@ -121,22 +166,27 @@ public:
         out.push_back(static_cast<std::uint8_t>(kChecked >> 8));
         out.push_back(static_cast<std::uint8_t>(kChecked & 0xFF));
 
+        // Into the thread's own buffer, which keeps its size from picture to picture, then the
+        // few bytes written onto the file.
         deflateReset(&stream_);
-        const std::size_t start = out.size();
-        out.resize(start + deflateBound(&stream_, static_cast<uLong>(rows.bytes.size())));
+        const uLong bound = deflateBound(&stream_, static_cast<uLong>(rows.bytes.size()));
+        if (buffer_.size() < bound)
+            buffer_.resize(bound);
         stream_.next_in = const_cast<Bytef*>(rows.bytes.data());
         stream_.avail_in = static_cast<uInt>(rows.bytes.size());
-        stream_.next_out = out.data() + start;
-        stream_.avail_out = static_cast<uInt>(out.size() - start);
+        stream_.next_out = buffer_.data();
+        stream_.avail_out = static_cast<uInt>(buffer_.size());
         if (deflate(&stream_, Z_FINISH) != Z_STREAM_END)  // cannot happen: deflateBound's room
             throw std::length_error("compression PNG impossible");
-        out.resize(start + stream_.total_out);
+        out.insert(out.end(), buffer_.begin(),
+                   buffer_.begin() + static_cast<std::ptrdiff_t>(stream_.total_out));
         PutU32(out, static_cast<std::uint32_t>(rows.adler));
     }
 
 private:
     static constexpr int kWindowBits = 13;
     z_stream stream_{};
+    std::vector<std::uint8_t> buffer_;
 };
 
 }  // namespace
