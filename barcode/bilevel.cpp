@@ -58,21 +58,6 @@ void ClearBits(std::uint8_t* row, int from, int to) noexcept
     row[last] &= static_cast<std::uint8_t>(~tail);
 }
 
-// row[k] &= mask[k] for k below count, eight bytes at a time.
-void AndBytes(std::uint8_t* row, const std::uint8_t* mask, std::size_t count) noexcept
-{
-    std::size_t k = 0;
-    for (; k + 8 <= count; k += 8) {
-        std::uint64_t word, bits;
-        std::memcpy(&word, row + k, 8);
-        std::memcpy(&bits, mask + k, 8);
-        word &= bits;
-        std::memcpy(row + k, &word, 8);
-    }
-    for (; k < count; ++k)
-        row[k] &= mask[k];
-}
-
 }  // namespace
 
 Bilevel::Bilevel(int width, int height)
@@ -145,28 +130,21 @@ void Bilevel::BlackColumn(int x, int y_from, int y_to) noexcept
 }
 
 // The row is worked out once as a mask (0 under a run, 1 elsewhere) and ANDed into each row.
-void Bilevel::BlackColumns(int y_from, int y_to, std::span<const ColumnRun> runs) noexcept
+void Bilevel::BlackColumns(int y_from, int y_to, std::span<const ColumnRun> runs)
 {
     y_from = std::max(y_from, 0);
     y_to = std::min(y_to, height_ - 1);
     if (y_from > y_to || row_bytes_ == 0)
         return;
-    std::uint8_t stack_mask[512];
-    std::vector<std::uint8_t> heap_mask;
-    std::uint8_t* mask = stack_mask;
-    if (row_bytes_ > sizeof stack_mask) {
-        heap_mask.resize(row_bytes_);
-        mask = heap_mask.data();
-    }
-    std::memset(mask, 0xFF, row_bytes_);
+    std::vector<std::uint8_t> mask(row_bytes_, 0xFF);
     for (const ColumnRun& run : runs) {
         const int from = std::max(run.x, 0);
         const int to = std::min(run.x + run.width, width_) - 1;
         if (from <= to)
-            ClearBits(mask, from, to);
+            ClearBits(mask.data(), from, to);
     }
     for (int y = y_from; y <= y_to; ++y)
-        AndBytes(MutableRow(y), mask, row_bytes_);
+        AndBytes(MutableRow(y), mask.data(), row_bytes_);
 }
 
 }  // namespace velmora

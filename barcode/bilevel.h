@@ -45,7 +45,7 @@ public:
     void SetBlack(int x, int y) noexcept;
     void BlackRun(int y, int x_from, int x_to) noexcept;
     void BlackColumn(int x, int y_from, int y_to) noexcept;
-    void BlackColumns(int y_from, int y_to, std::span<const ColumnRun> runs) noexcept;
+    void BlackColumns(int y_from, int y_to, std::span<const ColumnRun> runs);
 
     friend bool operator==(const Bilevel&, const Bilevel&) = default;
 

@@ -42,7 +42,7 @@ void DrawChevronBand(Canvas<Raster>& canvas) noexcept
 // which under the line rule sets rows kBarTop to kBarLastRow; every bar row has the same pixels,
 // so the raster blackens the 25 column runs in all 50 rows at once.
 template <class Raster>
-void DrawBars(Canvas<Raster>& canvas, const BarPattern& pattern) noexcept
+void DrawBars(Canvas<Raster>& canvas, const BarPattern& pattern)
 {
     std::array<ColumnRun, kBarCount> bars;
     for (int i = 0; i < kBarCount; ++i) {
@@ -84,7 +84,7 @@ template void DrawFrame(Canvas<Bitmap>&) noexcept;
 template void DrawFrame(Canvas<Bilevel>&) noexcept;
 template void DrawChevronBand(Canvas<Bitmap>&) noexcept;
 template void DrawChevronBand(Canvas<Bilevel>&) noexcept;
-template void DrawBars(Canvas<Bitmap>&, const BarPattern&) noexcept;
-template void DrawBars(Canvas<Bilevel>&, const BarPattern&) noexcept;
+template void DrawBars(Canvas<Bitmap>&, const BarPattern&);
+template void DrawBars(Canvas<Bilevel>&, const BarPattern&);
 
 }  // namespace velmora

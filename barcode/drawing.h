@@ -44,7 +44,7 @@ void DrawChevronBand(Canvas<Raster>& canvas) noexcept;
 
 // The 25 bars of a pattern.
 template <class Raster>
-void DrawBars(Canvas<Raster>& canvas, const BarPattern& pattern) noexcept;
+void DrawBars(Canvas<Raster>& canvas, const BarPattern& pattern);
 
 // The whole picture of a pattern, in 24 bits.
 Bitmap DrawPicture(const BarPattern& pattern);

@@ -8,9 +8,8 @@
 #include <utility>
 
 namespace velmora {
-namespace {
 
-// target[k] &= mask[k] for k below count, sixteen bytes at a time.
+// Sixteen bytes at a time.
 void AndBytes(std::uint8_t* target, const std::uint8_t* mask, std::size_t count) noexcept
 {
     using Block = std::uint8_t __attribute__((vector_size(16)));
@@ -25,8 +24,6 @@ void AndBytes(std::uint8_t* target, const std::uint8_t* mask, std::size_t count)
     for (; k < count; ++k)
         target[k] &= mask[k];
 }
-
-}  // namespace
 
 void CheckRasterSize(int width, int height)
 {
@@ -79,7 +76,7 @@ std::vector<std::uint8_t> Bitmap::TakeStorage() && noexcept
 // The row is worked out once as a byte mask (00 under a run, FF elsewhere) over the columns from
 // the first run to the last, and ANDed into each row: the same pixels as a vertical line for every
 // column, written in memory order.
-void Bitmap::BlackColumns(int y_from, int y_to, std::span<const ColumnRun> runs) noexcept
+void Bitmap::BlackColumns(int y_from, int y_to, std::span<const ColumnRun> runs)
 {
     y_from = std::max(y_from, 0);
     y_to = std::min(y_to, height_ - 1);
@@ -94,23 +91,16 @@ void Bitmap::BlackColumns(int y_from, int y_to, std::span<const ColumnRun> runs)
     if (y_from > y_to || first_x >= end_x)
         return;
     const std::size_t bytes = 3 * static_cast<std::size_t>(end_x - first_x);
-    std::uint8_t stack_mask[1024];
-    std::vector<std::uint8_t> heap_mask;
-    std::uint8_t* mask = stack_mask;
-    if (bytes > sizeof stack_mask) {
-        heap_mask.resize(bytes);
-        mask = heap_mask.data();
-    }
-    std::memset(mask, 0xFF, bytes);
+    std::vector<std::uint8_t> mask(bytes, 0xFF);
     for (const ColumnRun& run : runs) {
         const int from = std::max(run.x, first_x);
         const int to = std::min(run.x + run.width, end_x);
         if (from < to)
-            std::memset(mask + 3 * static_cast<std::size_t>(from - first_x), 0,
+            std::memset(mask.data() + 3 * static_cast<std::size_t>(from - first_x), 0,
                         3 * static_cast<std::size_t>(to - from));
     }
     for (int y = y_from; y <= y_to; ++y)
-        AndBytes(Row(y) + 3 * static_cast<std::size_t>(first_x), mask, bytes);
+        AndBytes(Row(y) + 3 * static_cast<std::size_t>(first_x), mask.data(), bytes);
 }
 
 bool operator==(const Bitmap& a, const Bitmap& b) noexcept

@@ -45,6 +45,10 @@ struct ColumnRun {
     int width = 0;
 };
 
+// target[k] &= mask[k] for k below count: how a raster lays a row mask of black runs (made once)
+// onto each of its rows.
+void AndBytes(std::uint8_t* target, const std::uint8_t* mask, std::size_t count) noexcept;
+
 // Throws std::invalid_argument unless both sides lie between 0 and Bitmap::kMaxSide.
 void CheckRasterSize(int width, int height);
 
@@ -77,7 +81,7 @@ public:
     void BlackRun(int y, int x_from, int x_to) noexcept;    // x_from..x_to inclusive
     void BlackColumn(int x, int y_from, int y_to) noexcept;  // y_from..y_to inclusive
     // Rows y_from..y_to inclusive made black in the columns the runs cover.
-    void BlackColumns(int y_from, int y_to, std::span<const ColumnRun> runs) noexcept;
+    void BlackColumns(int y_from, int y_to, std::span<const ColumnRun> runs);
 
     // Row y (0 = top): Width() pixels of three bytes, blue green red.
     std::uint8_t* Row(int y) noexcept { return PixelData() + RowOffset(y); }
