@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "export/bmpdecoder.h"
+#include "export/pngstructure.h"
 
 namespace velmora {
 namespace {
@@ -55,52 +55,24 @@ private:
     png_image& image_;
 };
 
-// A deflate stream expands at most 1032 times (a 258-byte copy costs at least two bits), so a file
-// too small to hold its image is refused before the picture is allocated.
-constexpr double kMaxDeflateRatio = 1032;
-
-// The fewest bytes the image data can take uncompressed: one bit a pixel for grey and palette
-// images, which may have 1-bit samples, and eight bits a sample otherwise.
-double MinimumImageBytes(const png_image& image) noexcept
-{
-    const bool packed = (image.format & PNG_FORMAT_FLAG_COLORMAP) != 0 ||
-                        (image.format & (PNG_FORMAT_FLAG_COLOR | PNG_FORMAT_FLAG_ALPHA)) == 0;
-    const double bits = packed ? 1 : 8.0 * PNG_IMAGE_SAMPLE_CHANNELS(image.format);
-    return static_cast<double>(image.width) * image.height * bits / 8;
-}
-
 }  // namespace
-
-bool HasPngSignature(std::span<const std::uint8_t> bytes) noexcept
-{
-    static constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P', 'N', 'G',
-                                                            '\r', '\n', 0x1A, '\n'};
-    return bytes.size() >= kSignature.size() &&
-           std::memcmp(bytes.data(), kSignature.data(), kSignature.size()) == 0;
-}
 
 Bitmap DecodePng(std::span<const std::uint8_t> bytes)
 {
-    if (!HasPngSignature(bytes))
-        throw EPngFormatError(bytes.size() < 8 && !bytes.empty() && bytes[0] == 0x89
-                                  ? "fichier PNG tronqué"
-                                  : "ce n'est pas un fichier PNG");
+    CheckPngSignature(bytes);
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     ImageGuard guard(image);
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
         Fail(image);
-    const std::int64_t width = image.width;
-    const std::int64_t height = image.height;
-    if (width > Bitmap::kMaxSide || height > Bitmap::kMaxSide ||
-        width * height > kMaxDecodedPixels)
-        throw EPngFormatError("image trop grande (" + std::to_string(width) + " × " +
-                              std::to_string(height) + ")");
-    if (static_cast<double>(bytes.size()) * kMaxDeflateRatio < MinimumImageBytes(image))
-        throw EPngFormatError("fichier PNG tronqué");
+    CheckPngPictureSize(image.width, image.height,
+                        MinimumPngBitsPerPixel((image.format & PNG_FORMAT_FLAG_COLOR) != 0,
+                                               (image.format & PNG_FORMAT_FLAG_ALPHA) != 0,
+                                               (image.format & PNG_FORMAT_FLAG_COLORMAP) != 0),
+                        bytes.size());
     image.format = PNG_FORMAT_BGR;
-    Bitmap bitmap(static_cast<int>(width), static_cast<int>(height));
+    Bitmap bitmap(static_cast<int>(image.width), static_cast<int>(image.height));
     // The bitmap stores its bottom row first: a negative stride tells libpng so. Pixels left
     // transparent keep the bitmap's white.
     const auto stride = -static_cast<png_int_32>(bitmap.RowSize());

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: MIT
+// PNG file structure, shared by the PNG decoders of every platform so that a file is accepted or
+// refused alike, with the same French reason, whatever library decodes its pixels.
+//
+// CheckPngSignature() and CheckPngPictureSize() are the checks every decoder makes before it
+// decodes: the eight-byte signature, and a picture of at most kMaxDecodedPixels pixels held by a
+// file large enough to hold that many pixels compressed.
+//
+// ReadPngStructure() checks a whole file without decoding its pixels, in the order a reader meets
+// its parts: every chunk's length and CRC, the header (IHDR) first and its fields, a palette where
+// one is needed, and the image data (IDAT) inflated with zlib and its row filters checked, up to
+// the last row. It returns what a decoder needs to turn samples into colours: the header, the
+// palette, the transparency (tRNS), the gamma (gAMA, sRGB) and the significant bits (sBIT).
+//
+// Every refusal throws EPngFormatError with one of the reasons of export/pngdecoder.h; nothing else
+// is thrown but std::bad_alloc.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "export/pngdecoder.h"
+
+namespace velmora {
+
+// Colour types of the PNG header.
+enum class PngColourType : std::uint8_t {
+    kGrey = 0,
+    kColour = 2,
+    kPalette = 3,
+    kGreyAlpha = 4,
+    kColourAlpha = 6,
+};
+
+struct PngHeader {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    int bit_depth = 0;  // 1, 2, 4, 8 or 16
+    PngColourType colour_type = PngColourType::kGrey;
+    bool interlaced = false;  // Adam7
+};
+
+struct PngStructure {
+    PngHeader header;
+    std::vector<std::array<std::uint8_t, 3>> palette;  // PLTE, red green blue
+    std::vector<std::uint8_t> transparency;             // tRNS as stored
+    std::int32_t gamma = 0;  // gAMA times 100000 (45455 for an sRGB chunk); 0 when absent
+    bool srgb = false;       // an sRGB chunk, which a gAMA chunk cannot override
+    int significant_bits = 0;  // the largest sBIT value of the colour samples; 0 when absent
+};
+
+// Throws "fichier PNG tronqué" for a file that stops inside the signature, "ce n'est pas un
+// fichier PNG" for any other bytes than the signature.
+void CheckPngSignature(std::span<const std::uint8_t> bytes);
+
+// The fewest bits a pixel can take uncompressed: one for palette pictures and grey pictures
+// without transparency, which may have 1-bit samples; eight a sample otherwise.
+int MinimumPngBitsPerPixel(bool colour, bool alpha, bool palette) noexcept;
+
+// Refuses a picture larger than kMaxDecodedPixels ("image trop grande (W × H)") or one that a file
+// of file_size bytes cannot hold, a deflate stream expanding at most 1032 times ("fichier PNG
+// tronqué").
+void CheckPngPictureSize(std::int64_t width, std::int64_t height, int minimum_bits_per_pixel,
+                         std::size_t file_size);
+
+PngStructure ReadPngStructure(std::span<const std::uint8_t> bytes);
+
+}  // namespace velmora
