@@ -11,8 +11,9 @@
 // through a table of 2^11 steps (fewer when sBIT says fewer bits count), with their alpha, before
 // the composition. A pixel whose alpha is 0 stays white.
 //
-// One deviation: libpng composes partly transparent palette colours with a gamma encoding too many,
-// reading past its own tables; here they are composed like the same colours of an RGBA picture.
+// libpng itself gets two kinds of file wrong (the rows of interlaced 16-bit pictures without
+// alpha; partly transparent palette colours, composed past the end of its tables): for them the
+// rule gives what it gives for the same samples stored in another way, on Linux too.
 #pragma once
 
 #include <cstdint>

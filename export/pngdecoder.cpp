@@ -7,7 +7,9 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "export/pngcolours.h"
 #include "export/pngstructure.h"
 
 namespace velmora {
@@ -55,6 +57,54 @@ private:
     png_image& image_;
 };
 
+// libpng's simplified reader gets two kinds of file wrong: it misplaces the rows of interlaced
+// 16-bit pictures without alpha, and composes partly transparent palette colours past the end of
+// its own tables. For those it is asked for the samples alone, from the file without its
+// colour-space chunks (16-bit linear samples are then the stored ones, and so are 8-bit sRGB
+// colours with their alpha), and PngColourRule composes them as libpng does all other files.
+bool ReadsWrong(const png_image& image, std::span<const std::uint8_t> bytes) noexcept
+{
+    const bool interlaced = bytes.size() > 28 && bytes[28] == 1;  // IHDR comes first
+    const bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    return ((image.format & PNG_FORMAT_FLAG_LINEAR) != 0 && !alpha && interlaced) ||
+           ((image.format & PNG_FORMAT_FLAG_COLORMAP) != 0 && alpha);
+}
+
+Bitmap DecodeSamples(std::span<const std::uint8_t> bytes, bool sixteen_bits)
+{
+    const PngStructure structure = ReadPngStructure(bytes);
+    const std::vector<std::uint8_t> file = WithoutColourSpace(bytes);
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    ImageGuard guard(image);
+    if (!png_image_begin_read_from_memory(&image, file.data(), file.size()))
+        Fail(image);
+    image.format = sixteen_bits ? PNG_FORMAT_LINEAR_RGB : PNG_FORMAT_RGBA;
+    const std::size_t channels = sixteen_bits ? 3 : 4;
+    std::vector<std::uint16_t> wide(sixteen_bits ? PNG_IMAGE_SIZE(image) / 2 : 0);
+    std::vector<std::uint8_t> narrow(sixteen_bits ? 0 : PNG_IMAGE_SIZE(image));
+    void* buffer = sixteen_bits ? static_cast<void*>(wide.data()) : narrow.data();
+    if (!png_image_finish_read(&image, nullptr, buffer, 0, nullptr))
+        Fail(image);
+    const PngColourRule rule(structure);
+    const auto sample = [&](std::size_t index) -> std::uint32_t {
+        return sixteen_bits ? wide[index] : narrow[index];
+    };
+    const std::uint32_t opaque = sixteen_bits ? 65535 : 255;
+    Bitmap bitmap(static_cast<int>(image.width), static_cast<int>(image.height));
+    for (std::size_t y = 0; y < image.height; ++y) {
+        std::uint8_t* row = bitmap.Row(static_cast<int>(y));
+        for (std::size_t x = 0; x < image.width; ++x) {
+            const std::size_t at = (y * image.width + x) * channels;
+            const std::uint32_t alpha = sixteen_bits ? opaque : sample(at + 3);
+            for (std::size_t c = 0; c < 3; ++c)
+                row[3 * x + c] = rule.Channel(sample(at + 2 - c), alpha);
+        }
+    }
+    return bitmap;
+}
+
 }  // namespace
 
 Bitmap DecodePng(std::span<const std::uint8_t> bytes)
@@ -71,6 +121,8 @@ Bitmap DecodePng(std::span<const std::uint8_t> bytes)
                                                (image.format & PNG_FORMAT_FLAG_ALPHA) != 0,
                                                (image.format & PNG_FORMAT_FLAG_COLORMAP) != 0),
                         bytes.size());
+    if (ReadsWrong(image, bytes))
+        return DecodeSamples(bytes, (image.format & PNG_FORMAT_FLAG_LINEAR) != 0);
     image.format = PNG_FORMAT_BGR;
     Bitmap bitmap(static_cast<int>(image.width), static_cast<int>(image.height));
     // The bitmap stores its bottom row first: a negative stride tells libpng so. Pixels left

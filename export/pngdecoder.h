@@ -9,8 +9,12 @@
 // truncated or inconsistent file) throws EPngFormatError with a French reason such as
 // "fichier PNG tronqué". No other exception except std::bad_alloc.
 //
-// On Linux the reading is done by libpng. Where no PNG library is built in (the Windows build),
-// DecodePng throws EPngFormatError "lecture des fichiers PNG non disponible sur ce système".
+// The pixels are those of libpng's simplified reader (export/pngcolours.h tells its rule), on every
+// platform: on Linux libpng reads the file; on Windows the system's Windows Imaging Component
+// decodes the samples (export/pngdecoder_win32.cpp). Both check the file with
+// export/pngstructure.h first, so that a file is refused alike everywhere. Where WIC itself fails
+// on a file those checks accept, the reason is "fichier PNG illisible par le composant d'images de
+// Windows".
 #pragma once
 
 #include <cstdint>

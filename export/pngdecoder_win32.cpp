@@ -117,25 +117,6 @@ void CreateFactory(ComRef<IWICImagingFactory>& factory)
         FailUnavailable();
 }
 
-// The file without the chunks that describe its colour space (the chunks all checked already).
-std::vector<std::uint8_t> WithoutColourSpace(std::span<const std::uint8_t> bytes)
-{
-    std::vector<std::uint8_t> kept(bytes.begin(), bytes.begin() + 8);
-    kept.reserve(bytes.size());
-    for (std::size_t offset = 8; offset + 12 <= bytes.size();) {
-        const std::size_t length = std::size_t{bytes[offset]} << 24 |
-                                   std::size_t{bytes[offset + 1]} << 16 |
-                                   std::size_t{bytes[offset + 2]} << 8 | bytes[offset + 3];
-        const std::size_t end = std::min(bytes.size(), offset + 12 + length);
-        const std::string type(reinterpret_cast<const char*>(bytes.data()) + offset + 4, 4);
-        if (type != "gAMA" && type != "sRGB" && type != "iCCP" && type != "cHRM")
-            kept.insert(kept.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset),
-                        bytes.begin() + static_cast<std::ptrdiff_t>(end));
-        offset = end;
-    }
-    return kept;
-}
-
 // How the samples of a WIC pixel format lie in a row.
 struct Layout {
     enum class Kind { kIndex, kGrey, kColour };

@@ -243,6 +243,24 @@ void CheckPngPictureSize(std::int64_t width, std::int64_t height, int minimum_bi
         FailTruncated();
 }
 
+std::vector<std::uint8_t> WithoutColourSpace(std::span<const std::uint8_t> bytes)
+{
+    std::vector<std::uint8_t> kept(bytes.begin(), bytes.begin() + 8);
+    kept.reserve(bytes.size());
+    for (std::size_t offset = 8; offset + 12 <= bytes.size();) {
+        const std::size_t length = std::size_t{bytes[offset]} << 24 |
+                                   std::size_t{bytes[offset + 1]} << 16 |
+                                   std::size_t{bytes[offset + 2]} << 8 | bytes[offset + 3];
+        const std::size_t end = std::min(bytes.size(), offset + 12 + length);
+        const std::string type(reinterpret_cast<const char*>(bytes.data()) + offset + 4, 4);
+        if (type != "gAMA" && type != "sRGB" && type != "iCCP" && type != "cHRM")
+            kept.insert(kept.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset),
+                        bytes.begin() + static_cast<std::ptrdiff_t>(end));
+        offset = end;
+    }
+    return kept;
+}
+
 PngStructure ReadPngStructure(std::span<const std::uint8_t> bytes)
 {
     CheckPngSignature(bytes);

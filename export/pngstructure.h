@@ -68,4 +68,8 @@ void CheckPngPictureSize(std::int64_t width, std::int64_t height, int minimum_bi
 
 PngStructure ReadPngStructure(std::span<const std::uint8_t> bytes);
 
+// A file that ReadPngStructure accepted, without the chunks that describe its colour space (gAMA,
+// sRGB, iCCP, cHRM): a decoder hands over its samples as stored, for PngColourRule to correct.
+std::vector<std::uint8_t> WithoutColourSpace(std::span<const std::uint8_t> bytes);
+
 }  // namespace velmora

@@ -20,6 +20,13 @@ namespace {
 using test::ProcessResult;
 using Bytes = std::vector<std::uint8_t>;
 
+// batch reports the files it writes the platform's way: "dir\\name" in JSON on Windows.
+#ifdef _WIN32
+const std::string kJsonSeparator = "\\\\";
+#else
+const std::string kJsonSeparator = "/";
+#endif
+
 Bytes Expected(PictureFormat format, const std::array<std::int32_t, 3>& numbers,
                PictureOptions options = {})
 {
@@ -131,7 +138,7 @@ TEST_F(CliPictures, BatchNamesGetTheFormatsExtensionAndJsonTellsFormatAndSize)
     EXPECT_EQ(Read("png/autre.svg"), Expected(PictureFormat::kPng, {7, 8, 9}, scaled));
     EXPECT_EQ(result.out.substr(0, result.out.find('\n') + 1),
               "{\"line\":1,\"texts\":[\"1\",\"2\",\"3\"],\"numbers\":[1,2,3],"
-              "\"file\":\"png/1_2_3.png\",\"format\":\"png\",\"bytes\":" +
+              "\"file\":\"png" + kJsonSeparator + "1_2_3.png\",\"format\":\"png\",\"bytes\":" +
                   std::to_string(first.size()) + "}\n");
 
     // Without --format: BMP names as before, each named file in the format of its extension.
@@ -143,14 +150,15 @@ TEST_F(CliPictures, BatchNamesGetTheFormatsExtensionAndJsonTellsFormatAndSize)
     const Bytes svg = Expected(PictureFormat::kSvg, {7, 8, 9}, print);
     EXPECT_EQ(Read("mixed/autre.svg"), svg);
     EXPECT_EQ(Read("mixed/dernier.BMP"), Expected(PictureFormat::kBmp, {10, 11, 12}, print));
-    EXPECT_NE(result.out.find("\"file\":\"mixed/autre.svg\",\"format\":\"svg\",\"bytes\":" +
+    EXPECT_NE(result.out.find("\"file\":\"mixed" + kJsonSeparator +
+                              "autre.svg\",\"format\":\"svg\",\"bytes\":" +
                               std::to_string(svg.size()) + "}"),
               std::string::npos);
 
     // A dry run tells the format, and no size since it writes nothing.
     result = Run({"batch", "--json", "--dry-run", "--format", "pdf", "-d", "dry"}, "1;2;3\n");
     EXPECT_EQ(result.out, "{\"line\":1,\"texts\":[\"1\",\"2\",\"3\"],\"numbers\":[1,2,3],"
-                          "\"file\":\"dry/1_2_3.pdf\",\"format\":\"pdf\"}\n");
+                          "\"file\":\"dry" + kJsonSeparator + "1_2_3.pdf\",\"format\":\"pdf\"}\n");
 }
 
 TEST_F(CliPictures, DecodeReadsPngAndScaledPicturesBack)
@@ -160,13 +168,15 @@ TEST_F(CliPictures, DecodeReadsPngAndScaledPicturesBack)
     ASSERT_EQ(Run({"draw", "--scale", "2", "--dpi", "300", "-o", "c.bmp", "4", "5", "6"}).exit_code,
               0);
     ASSERT_EQ(Run({"draw", "-o", "d.svg", "1", "2", "3"}).exit_code, 0);
+    ASSERT_EQ(Run({"draw", "--format", "png", "--scale", "2", "-o", "e", "7", "8", "9"}).exit_code, 0);
     Bytes spotted = Expected(PictureFormat::kBmp, {1, 2, 3}, {.scale = 2});
     // Pixel (101, 271) made black: its 2 x 2 block is white elsewhere. Rows are stored bottom-up.
     for (std::size_t i = 0; i < 3; ++i)
         spotted[54 + (279 - 271) * 560 * 3 + 101 * 3 + i] = 0;
     folder_.Write("spotted.bmp", spotted);
 
-    ProcessResult result = Run({"decode", "--json", "a.png", "b.png", "c.bmp", "d.svg", "spotted.bmp"});
+    ProcessResult result =
+        Run({"decode", "--json", "a.png", "b.png", "c.bmp", "d.svg", "e", "spotted.bmp"});
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.out,
               "{\"file\":\"a.png\",\"numbers\":[200,17,255],\"bars\":\"WWNNWNNNNNNWNNNWWWWWWWWWN\","
@@ -176,6 +186,8 @@ TEST_F(CliPictures, DecodeReadsPngAndScaledPicturesBack)
               "{\"file\":\"c.bmp\",\"numbers\":[4,5,6],\"bars\":\"NNNNNWNNNNNNNWNWNNNNNWWNN\","
               "\"scale\":2}\n"
               "{\"file\":\"d.svg\",\"error\":\"ce n'est ni un fichier BMP ni un fichier PNG.\"}\n"
+              "{\"file\":\"e\",\"numbers\":[7,8,9],\"bars\":\"NNNNNWWWNNNNWNNNNNNNWNNWN\","
+              "\"scale\":2}\n"
               "{\"file\":\"spotted.bmp\",\"error\":\"pixel (101, 271) différent du reste de son "
               "bloc de 2 × 2 pixels.\"}\n");
 
@@ -185,6 +197,13 @@ TEST_F(CliPictures, DecodeReadsPngAndScaledPicturesBack)
     result = Run({"decode", "-"}, std::string(png.begin(), png.begin() + 100));
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.err, "velmora-cli: entrée standard : fichier PNG tronqué.\n");
+    Bytes damaged = png;
+    damaged[damaged.size() - 14] ^= 0x40;  // in the CRC of the image data
+    folder_.Write("damaged.png", damaged);
+    result = Run({"decode", "damaged.png"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err,
+              "velmora-cli: damaged.png : fichier PNG endommagé (somme de contrôle fausse)\n");
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 // The pixels a PNG file decodes to are those of libpng's simplified reader. Pictures built here
 // from samples are compared with PngColourRule applied to those samples: on Linux, where DecodePng
 // is libpng, this checks the rule against libpng; on Windows, where DecodePng asks the system's
-// decoder for the samples, it checks that decoder against the same rule.
+// decoder for the samples, it checks that decoder against the same rule. (Interlaced 16-bit
+// pictures without alpha and palettes with partial alpha, which libpng alone gets wrong, are read
+// through the rule on Linux too: for them the test checks that path.)
 #include <gtest/gtest.h>
 
 #include <zlib.h>

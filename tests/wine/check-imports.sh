@@ -4,10 +4,13 @@
 #
 # Each .exe under FOLDER (the wine prefix excepted) may import only DLLs that Windows itself ships;
 # a libstdc++, libgcc or winpthread DLL means a program that would not start on a user's machine.
+# velmora-cli.exe imports KERNEL32 and msvcrt alone, for its start-up: what it needs of the system
+# beyond them (COM and the imaging component, to read PNG files) it loads when it needs it.
 set -eu
 objdump=$1
 folder=$2
 allowed='^(kernel32|user32|gdi32|comdlg32|comctl32|shell32|advapi32|msvcrt|ole32|oleaut32|uxtheme|shlwapi|dwmapi|shcore|version|winmm|ws2_32|bcrypt|crypt32|imm32|uuid)\.dll$'
+cli_allowed='^(kernel32|msvcrt)\.dll$'
 found=0
 failed=0
 for program in $(find "$folder" -name wineprefix -prune -o -name '*.exe' -type f -print | sort); do
@@ -16,6 +19,10 @@ for program in $(find "$folder" -name wineprefix -prune -o -name '*.exe' -type f
   for dll in $imports; do
     if ! printf '%s\n' "$dll" | tr 'A-Z' 'a-z' | grep -Eq "$allowed"; then
       echo "$program importe $dll, que Windows ne fournit pas" >&2
+      failed=1
+    elif [ "$(basename "$program")" = velmora-cli.exe ] &&
+      ! printf '%s\n' "$dll" | tr 'A-Z' 'a-z' | grep -Eq "$cli_allowed"; then
+      echo "$program importe $dll au démarrage ; il ne doit le charger qu'à l'usage" >&2
       failed=1
     fi
   done
