@@ -62,17 +62,18 @@ private:
 // its own tables. For those it is asked for the samples alone, from the file without its
 // colour-space chunks (16-bit linear samples are then the stored ones, and so are 8-bit sRGB
 // colours with their alpha), and PngColourRule composes them as libpng does all other files.
-bool ReadsWrong(const png_image& image, std::span<const std::uint8_t> bytes) noexcept
+bool ReadsWrong(const PngStructure& structure) noexcept
 {
-    const bool interlaced = bytes.size() > 28 && bytes[28] == 1;  // IHDR comes first
-    const bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-    return ((image.format & PNG_FORMAT_FLAG_LINEAR) != 0 && !alpha && interlaced) ||
-           ((image.format & PNG_FORMAT_FLAG_COLORMAP) != 0 && alpha);
+    const PngHeader& header = structure.header;
+    const bool alpha = (static_cast<int>(header.colour_type) & 4) != 0 ||
+                       !structure.transparency.empty();
+    return (header.bit_depth == 16 && !alpha && header.interlaced) ||
+           (header.colour_type == PngColourType::kPalette && alpha);
 }
 
-Bitmap DecodeSamples(std::span<const std::uint8_t> bytes, bool sixteen_bits)
+Bitmap DecodeSamples(std::span<const std::uint8_t> bytes, const PngStructure& structure)
 {
-    const PngStructure structure = ReadPngStructure(bytes);
+    const bool sixteen_bits = structure.header.bit_depth == 16;
     const std::vector<std::uint8_t> file = WithoutColourSpace(bytes);
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -109,20 +110,18 @@ Bitmap DecodeSamples(std::span<const std::uint8_t> bytes, bool sixteen_bits)
 
 Bitmap DecodePng(std::span<const std::uint8_t> bytes)
 {
-    CheckPngSignature(bytes);
+    // The file is checked whole first, as on every platform, so that a damaged file gets the same
+    // reason everywhere, and libpng never meets chunks that would have it allocate far more memory
+    // than the file could fill.
+    const PngStructure structure = ReadPngStructure(bytes);
+    if (ReadsWrong(structure))
+        return DecodeSamples(bytes, structure);
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     ImageGuard guard(image);
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
         Fail(image);
-    CheckPngPictureSize(image.width, image.height,
-                        MinimumPngBitsPerPixel((image.format & PNG_FORMAT_FLAG_COLOR) != 0,
-                                               (image.format & PNG_FORMAT_FLAG_ALPHA) != 0,
-                                               (image.format & PNG_FORMAT_FLAG_COLORMAP) != 0),
-                        bytes.size());
-    if (ReadsWrong(image, bytes))
-        return DecodeSamples(bytes, (image.format & PNG_FORMAT_FLAG_LINEAR) != 0);
     image.format = PNG_FORMAT_BGR;
     Bitmap bitmap(static_cast<int>(image.width), static_cast<int>(image.height));
     // The bitmap stores its bottom row first: a negative stride tells libpng so. Pixels left

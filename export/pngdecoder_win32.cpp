@@ -9,9 +9,9 @@
 // samples (palette indexes looked up in the file's own palette); an unexpected one is converted by
 // WIC to 8 or 16 bits a channel first.
 //
-// WIC is a COM component: ole32.dll is loaded from the system folder on the first PNG file, with
-// COM started for the calling thread (multithreaded, kept until the thread ends), so that programs
-// that never read a PNG file neither import nor load it.
+// WIC is a COM component: ole32.dll is loaded from the system folder on the first PNG file, COM
+// started for the calling thread (multithreaded, kept until the thread ends) and the thread's WIC
+// factory made once, so that programs that never read a PNG file neither import nor load them.
 #include "export/pngdecoder.h"
 
 #include <windows.h>
@@ -99,22 +99,29 @@ const Com& LoadCom()
         "lecture des fichiers PNG impossible : composant d'images de Windows (WIC) absent");
 }
 
-// A new WIC factory for this thread, COM started for it first.
-void CreateFactory(ComRef<IWICImagingFactory>& factory)
+// This thread's WIC factory, made on first use with COM started for the thread first; kept until
+// the program ends (releasing it at the thread's end could come after COM itself is gone).
+IWICImagingFactory* Factory()
 {
+    thread_local IWICImagingFactory* factory = nullptr;
+    if (factory != nullptr)
+        return factory;
     const Com& com = LoadCom();
     if (com.initialize == nullptr || com.create == nullptr)
         FailUnavailable();
-    thread_local const HRESULT started = com.initialize(nullptr, COINIT_MULTITHREADED);
+    const HRESULT started = com.initialize(nullptr, COINIT_MULTITHREADED);
     if (FAILED(started) && started != RPC_E_CHANGED_MODE)
         FailWith(started);
-    const HRESULT created = com.create(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                       IID_IWICImagingFactory,
-                                       reinterpret_cast<void**>(factory.Out()));
+    const HRESULT created =
+        com.create(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                   reinterpret_cast<void**>(&factory));
     if (created == E_OUTOFMEMORY)
         throw std::bad_alloc();
-    if (FAILED(created))
+    if (FAILED(created)) {
+        factory = nullptr;
         FailUnavailable();
+    }
+    return factory;
 }
 
 // How the samples of a WIC pixel format lie in a row.
@@ -295,14 +302,17 @@ Bitmap DecodePng(std::span<const std::uint8_t> bytes)
     const PngHeader& header = structure.header;
     const std::vector<std::uint8_t> file = WithoutColourSpace(bytes);
 
-    ComRef<IWICImagingFactory> factory;
-    CreateFactory(factory);
+    IWICImagingFactory* factory = Factory();
     ComRef<IWICStream> stream;
     Check(factory->CreateStream(stream.Out()));
     Check(stream->InitializeFromMemory(const_cast<BYTE*>(file.data()),
                                        static_cast<DWORD>(file.size())));
     ComRef<IWICBitmapDecoder> decoder;
-    Check(factory->CreateDecoder(GUID_ContainerFormatPng, nullptr, decoder.Out()));
+    // WIC's PNG decoder by its own name, which spares a search through every installed codec;
+    // through the factory should that name be missing.
+    if (FAILED(LoadCom().create(CLSID_WICPngDecoder, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IWICBitmapDecoder, reinterpret_cast<void**>(decoder.Out()))))
+        Check(factory->CreateDecoder(GUID_ContainerFormatPng, nullptr, decoder.Out()));
     Check(decoder->Initialize(stream.Get(), WICDecodeMetadataCacheOnDemand));
     ComRef<IWICBitmapFrameDecode> frame;
     Check(decoder->GetFrame(0, frame.Out()));
@@ -313,7 +323,7 @@ Bitmap DecodePng(std::span<const std::uint8_t> bytes)
         throw EPngFormatError(kUnreadable);
     ComRef<IWICFormatConverter> converter;
     Layout layout;
-    IWICBitmapSource* source = KnownSource(factory.Get(), frame.Get(), header, converter, layout);
+    IWICBitmapSource* source = KnownSource(factory, frame.Get(), header, converter, layout);
 
     Bitmap bitmap(static_cast<int>(width), static_cast<int>(height));
     const PixelReader reader(structure, layout);

@@ -117,18 +117,14 @@ private:
     // Sets up the first pass from `pass` on that holds any pixel.
     void NextPass(int pass) noexcept
     {
-        static constexpr std::array<int, 7> kX0{0, 4, 0, 2, 0, 1, 0}, kY0{0, 0, 4, 0, 2, 0, 1},
-            kDx{8, 8, 4, 4, 2, 2, 1}, kDy{8, 8, 8, 4, 4, 2, 2};
+        static constexpr std::array<std::uint64_t, 7> kX0{0, 4, 0, 2, 0, 1, 0},
+            kY0{0, 0, 4, 0, 2, 0, 1}, kDx{8, 8, 4, 4, 2, 2, 1}, kDy{8, 8, 8, 4, 4, 2, 2};
         for (pass_ = pass; pass_ < Passes(); ++pass_) {
             std::uint64_t width = header_.width, height = header_.height;
             if (header_.interlaced) {
                 const auto p = static_cast<std::size_t>(pass_);
-                width = width > static_cast<std::uint64_t>(kX0[p])
-                            ? (width - static_cast<std::uint64_t>(kX0[p]) + kDx[p] - 1) / kDx[p]
-                            : 0;
-                height = height > static_cast<std::uint64_t>(kY0[p])
-                             ? (height - static_cast<std::uint64_t>(kY0[p]) + kDy[p] - 1) / kDy[p]
-                             : 0;
+                width = width > kX0[p] ? (width - kX0[p] + kDx[p] - 1) / kDx[p] : 0;
+                height = height > kY0[p] ? (height - kY0[p] + kDy[p] - 1) / kDy[p] : 0;
             }
             if (width > 0 && height > 0) {
                 row_bytes_ = 1 + (width * static_cast<std::uint64_t>(bits_per_pixel_) + 7) / 8;
@@ -200,21 +196,7 @@ void ReadAncillary(const std::uint8_t* type, std::span<const std::uint8_t> data,
     }
 }
 
-int MinimumBitsPerPixel(const PngStructure& structure) noexcept
-{
-    const int type = static_cast<int>(structure.header.colour_type);
-    return MinimumPngBitsPerPixel((type & 2) != 0, (type & 4) != 0 || !structure.transparency.empty(),
-                                  structure.header.colour_type == PngColourType::kPalette);
-}
-
-}  // namespace
-
-bool HasPngSignature(std::span<const std::uint8_t> bytes) noexcept
-{
-    return bytes.size() >= kSignature.size() &&
-           std::memcmp(bytes.data(), kSignature.data(), kSignature.size()) == 0;
-}
-
+// A file that stops inside the signature is truncated; any other bytes are no PNG file.
 void CheckPngSignature(std::span<const std::uint8_t> bytes)
 {
     if (!HasPngSignature(bytes))
@@ -223,24 +205,33 @@ void CheckPngSignature(std::span<const std::uint8_t> bytes)
                  : "ce n'est pas un fichier PNG");
 }
 
-int MinimumPngBitsPerPixel(bool colour, bool alpha, bool palette) noexcept
+// Refuses a picture of more than kMaxDecodedPixels pixels, or one that the file is too small to
+// hold: uncompressed, a pixel takes at least a bit in palette pictures and in grey ones without
+// transparency (which may have 1-bit samples), eight bits a sample otherwise.
+void CheckPictureSize(const PngStructure& structure, std::size_t file_size)
 {
-    if (palette || (!colour && !alpha))
-        return 1;
-    return 8 * ((colour ? 3 : 1) + (alpha ? 1 : 0));
-}
-
-void CheckPngPictureSize(std::int64_t width, std::int64_t height, int minimum_bits_per_pixel,
-                         std::size_t file_size)
-{
+    const std::int64_t width = structure.header.width;
+    const std::int64_t height = structure.header.height;
     if (width > Bitmap::kMaxSide || height > Bitmap::kMaxSide ||
         width * height > kMaxDecodedPixels)
         throw EPngFormatError("image trop grande (" + std::to_string(width) + " × " +
                               std::to_string(height) + ")");
-    const double minimum_bytes = static_cast<double>(width) * static_cast<double>(height) *
-                                 minimum_bits_per_pixel / 8;
-    if (static_cast<double>(file_size) * kMaxDeflateRatio < minimum_bytes)
+    const int type = static_cast<int>(structure.header.colour_type);
+    const bool alpha = (type & 4) != 0 || !structure.transparency.empty();
+    const bool packed = structure.header.colour_type == PngColourType::kPalette ||
+                        ((type & 2) == 0 && !alpha);
+    const double bits = packed ? 1 : 8.0 * ((type & 2) != 0 ? 3 : 1) + (alpha ? 8 : 0);
+    if (static_cast<double>(file_size) * kMaxDeflateRatio <
+        static_cast<double>(width) * static_cast<double>(height) * bits / 8)
         FailTruncated();
+}
+
+}  // namespace
+
+bool HasPngSignature(std::span<const std::uint8_t> bytes) noexcept
+{
+    return bytes.size() >= kSignature.size() &&
+           std::memcmp(bytes.data(), kSignature.data(), kSignature.size()) == 0;
 }
 
 std::vector<std::uint8_t> WithoutColourSpace(std::span<const std::uint8_t> bytes)
@@ -287,8 +278,7 @@ PngStructure ReadPngStructure(std::span<const std::uint8_t> bytes)
                 structure.palette.empty())
                 Fail("fichier PNG endommagé");
             if (!image_data) {
-                CheckPngPictureSize(structure.header.width, structure.header.height,
-                                    MinimumBitsPerPixel(structure), bytes.size());
+                CheckPictureSize(structure, bytes.size());
                 image_data = std::make_unique<ImageDataCheck>(structure.header);
             }
             image_data->Feed(data);

@@ -2,15 +2,13 @@
 // PNG file structure, shared by the PNG decoders of every platform so that a file is accepted or
 // refused alike, with the same French reason, whatever library decodes its pixels.
 //
-// CheckPngSignature() and CheckPngPictureSize() are the checks every decoder makes before it
-// decodes: the eight-byte signature, and a picture of at most kMaxDecodedPixels pixels held by a
-// file large enough to hold that many pixels compressed.
-//
 // ReadPngStructure() checks a whole file without decoding its pixels, in the order a reader meets
-// its parts: every chunk's length and CRC, the header (IHDR) first and its fields, a palette where
-// one is needed, and the image data (IDAT) inflated with zlib and its row filters checked, up to
-// the last row. It returns what a decoder needs to turn samples into colours: the header, the
-// palette, the transparency (tRNS), the gamma (gAMA, sRGB) and the significant bits (sBIT).
+// its parts: the eight-byte signature, every chunk's length and CRC, the header (IHDR) first and
+// its fields, a palette where one is needed, a picture of at most kMaxDecodedPixels pixels in a
+// file large enough to hold them compressed (a deflate stream expands at most 1032 times), and the
+// image data (IDAT) inflated with zlib and its row filters checked, up to the last row. It returns
+// what a decoder needs to turn samples into colours: the header, the palette, the transparency
+// (tRNS), the gamma (gAMA, sRGB) and the significant bits (sBIT).
 //
 // Every refusal throws EPngFormatError with one of the reasons of export/pngdecoder.h; nothing else
 // is thrown but std::bad_alloc.
@@ -51,20 +49,6 @@ struct PngStructure {
     bool srgb = false;       // an sRGB chunk, which a gAMA chunk cannot override
     int significant_bits = 0;  // the largest sBIT value of the colour samples; 0 when absent
 };
-
-// Throws "fichier PNG tronqué" for a file that stops inside the signature, "ce n'est pas un
-// fichier PNG" for any other bytes than the signature.
-void CheckPngSignature(std::span<const std::uint8_t> bytes);
-
-// The fewest bits a pixel can take uncompressed: one for palette pictures and grey pictures
-// without transparency, which may have 1-bit samples; eight a sample otherwise.
-int MinimumPngBitsPerPixel(bool colour, bool alpha, bool palette) noexcept;
-
-// Refuses a picture larger than kMaxDecodedPixels ("image trop grande (W × H)") or one that a file
-// of file_size bytes cannot hold, a deflate stream expanding at most 1032 times ("fichier PNG
-// tronqué").
-void CheckPngPictureSize(std::int64_t width, std::int64_t height, int minimum_bits_per_pixel,
-                         std::size_t file_size);
 
 PngStructure ReadPngStructure(std::span<const std::uint8_t> bytes);
 
