@@ -45,10 +45,14 @@ constexpr std::array<Reason, 12> kReasons{{
     throw EPngFormatError("fichier PNG endommagé");
 }
 
-// Frees libpng's state whatever happens.
+// Clears libpng's state for a new reading, and frees it whatever happens.
 class ImageGuard {
 public:
-    explicit ImageGuard(png_image& image) noexcept : image_(image) {}
+    explicit ImageGuard(png_image& image) noexcept : image_(image)
+    {
+        std::memset(&image, 0, sizeof image);
+        image.version = PNG_IMAGE_VERSION;
+    }
     ~ImageGuard() { png_image_free(&image_); }
     ImageGuard(const ImageGuard&) = delete;
     ImageGuard& operator=(const ImageGuard&) = delete;
@@ -76,8 +80,6 @@ Bitmap DecodeSamples(std::span<const std::uint8_t> bytes, const PngStructure& st
     const bool sixteen_bits = structure.header.bit_depth == 16;
     const std::vector<std::uint8_t> file = WithoutColourSpace(bytes);
     png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
     ImageGuard guard(image);
     if (!png_image_begin_read_from_memory(&image, file.data(), file.size()))
         Fail(image);
@@ -117,8 +119,6 @@ Bitmap DecodePng(std::span<const std::uint8_t> bytes)
     if (ReadsWrong(structure))
         return DecodeSamples(bytes, structure);
     png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
     ImageGuard guard(image);
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
         Fail(image);

@@ -218,14 +218,8 @@ private:
     {
         const PngHeader& header = structure_.header;
         const auto type = static_cast<int>(header.colour_type);
-        if (header.colour_type == PngColourType::kPalette && layout_.kind == Layout::Kind::kIndex) {
-            const std::uint32_t index = SampleAt(samples, layout_, x, 0);
-            const std::vector<std::uint8_t>& alpha = structure_.transparency;
-            if (index >= structure_.palette.size())
-                return {0, 0, 0, index < alpha.size() ? alpha[index] : 255U};
-            const auto& colour = structure_.palette[index];
-            return {colour[0], colour[1], colour[2], index < alpha.size() ? alpha[index] : 255U};
-        }
+        if (header.colour_type == PngColourType::kPalette)
+            return PaletteColour(samples, x);
         // Samples at the file's own depth, whatever depth WIC chose.
         std::array<std::uint32_t, 4> raw{};
         const bool colour_samples = layout_.kind == Layout::Kind::kColour;
@@ -245,6 +239,31 @@ private:
             rgba[3] = Keyed(raw) ? 0 : file_max_;
         }
         return rgba;
+    }
+
+    // A palette picture's colour: looked up in the file's palette (an index past its end is black),
+    // or as WIC gives it when it gives colours rather than indexes.
+    std::array<std::uint32_t, 4> PaletteColour(const std::uint8_t* samples,
+                                               std::uint32_t x) const noexcept
+    {
+        if (layout_.kind != Layout::Kind::kIndex) {
+            std::array<std::uint32_t, 4> rgba{};
+            for (int c = 0; c < 4; ++c) {
+                const int source = c < 3 && layout_.blue_first ? 2 - c : c;
+                const std::uint32_t value =
+                    c < 3 || layout_.alpha ? SampleAt(samples, layout_, x, source) : layout_max_;
+                rgba[static_cast<std::size_t>(c)] = layout_.bits == 16 ? (value * 255 + 32895) >> 16
+                                                                       : value;
+            }
+            return rgba;
+        }
+        const std::uint32_t index = SampleAt(samples, layout_, x, 0);
+        const std::vector<std::uint8_t>& alpha = structure_.transparency;
+        const std::uint32_t opacity = index < alpha.size() ? alpha[index] : 255U;
+        if (index >= structure_.palette.size())
+            return {0, 0, 0, opacity};
+        const auto& colour = structure_.palette[index];
+        return {colour[0], colour[1], colour[2], opacity};
     }
 
     // A sample of the layout's depth at the file's depth.

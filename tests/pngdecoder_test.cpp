@@ -452,24 +452,12 @@ std::vector<Damage> Damages()
     };
 }
 
+// The reasons come from the checks that every platform's decoder makes first.
 TEST(DecodePng, RefusesDamagedFilesWithTheReason)
 {
     for (const Damage& damage : Damages()) {
         try {
             DecodePng(damage.bytes);
-            ADD_FAILURE() << damage.name << ": accepted";
-        } catch (const EPngFormatError& error) {
-            EXPECT_EQ(error.Message(), damage.reason) << damage.name;
-        }
-    }
-}
-
-// The checks made before any decoder runs give the same reasons as the decoder itself.
-TEST(ReadPngStructure, RefusesDamagedFilesWithTheDecodersReason)
-{
-    for (const Damage& damage : Damages()) {
-        try {
-            ReadPngStructure(damage.bytes);
             ADD_FAILURE() << damage.name << ": accepted";
         } catch (const EPngFormatError& error) {
             EXPECT_EQ(error.Message(), damage.reason) << damage.name;
