@@ -24,6 +24,7 @@
 #include "app/velmoraapplication.h"
 #include "app/windowframe.h"
 #include "app/windowlayout.h"
+#include "barcode/bilevel.h"
 #include "barcode/drawing.h"
 #include "barcode/numberentry.h"
 #include "export/filesaver.h"
@@ -193,8 +194,9 @@ void MainWindow::copyPicture()
     if (shown.Width() == 0)
         return;  // nothing drawn yet
     const PictureOptions options{.title = pictureTitle_};
-    const std::vector<std::uint8_t> png = EncodePng(shown, options);
-    const std::vector<std::uint8_t> svg = EncodeSvg(shown, options);
+    const Bilevel bits(shown);  // made once for both encoders
+    const std::vector<std::uint8_t> png = EncodePng(bits, options);
+    const std::vector<std::uint8_t> svg = EncodeSvg(bits, options);
     auto copy = std::make_unique<QMimeData>();
     copy->setImageData(ImageView::toImage(shown));
     copy->setData(QStringLiteral("image/png"),
