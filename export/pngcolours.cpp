@@ -82,8 +82,7 @@ PngColourRule::PngColourRule(const PngStructure& structure)
     sixteen_bits_ = header.bit_depth == 16;
     const std::int32_t file_gamma =
         structure.gamma != 0 ? structure.gamma : sixteen_bits_ ? kUnit : kSrgbFileGamma;
-    const bool alpha = (static_cast<int>(header.colour_type) & 4) != 0 ||
-                       !structure.transparency.empty();
+    const bool alpha = HasAlpha(structure);
     const bool correct = Significant(Round(double{kScreenGamma} * file_gamma / kUnit));
     tables_ = correct || alpha;
     if (!sixteen_bits_) {

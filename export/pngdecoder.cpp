@@ -69,8 +69,7 @@ private:
 bool ReadsWrong(const PngStructure& structure) noexcept
 {
     const PngHeader& header = structure.header;
-    const bool alpha = (static_cast<int>(header.colour_type) & 4) != 0 ||
-                       !structure.transparency.empty();
+    const bool alpha = HasAlpha(structure);
     return (header.bit_depth == 16 && !alpha && header.interlaced) ||
            (header.colour_type == PngColourType::kPalette && alpha);
 }

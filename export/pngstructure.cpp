@@ -217,7 +217,7 @@ void CheckPictureSize(const PngStructure& structure, std::size_t file_size)
         throw EPngFormatError("image trop grande (" + std::to_string(width) + " × " +
                               std::to_string(height) + ")");
     const int type = static_cast<int>(structure.header.colour_type);
-    const bool alpha = (type & 4) != 0 || !structure.transparency.empty();
+    const bool alpha = HasAlpha(structure);
     const bool packed = structure.header.colour_type == PngColourType::kPalette ||
                         ((type & 2) == 0 && !alpha);
     const double bits = packed ? 1 : 8.0 * ((type & 2) != 0 ? 3 : 1) + (alpha ? 8 : 0);
@@ -227,6 +227,12 @@ void CheckPictureSize(const PngStructure& structure, std::size_t file_size)
 }
 
 }  // namespace
+
+bool HasAlpha(const PngStructure& structure) noexcept
+{
+    return (static_cast<int>(structure.header.colour_type) & 4) != 0 ||
+           !structure.transparency.empty();
+}
 
 bool HasPngSignature(std::span<const std::uint8_t> bytes) noexcept
 {
@@ -239,12 +245,11 @@ std::vector<std::uint8_t> WithoutColourSpace(std::span<const std::uint8_t> bytes
     std::vector<std::uint8_t> kept(bytes.begin(), bytes.begin() + 8);
     kept.reserve(bytes.size());
     for (std::size_t offset = 8; offset + 12 <= bytes.size();) {
-        const std::size_t length = std::size_t{bytes[offset]} << 24 |
-                                   std::size_t{bytes[offset + 1]} << 16 |
-                                   std::size_t{bytes[offset + 2]} << 8 | bytes[offset + 3];
+        const std::size_t length = Big32(bytes.data() + offset);
         const std::size_t end = std::min(bytes.size(), offset + 12 + length);
-        const std::string type(reinterpret_cast<const char*>(bytes.data()) + offset + 4, 4);
-        if (type != "gAMA" && type != "sRGB" && type != "iCCP" && type != "cHRM")
+        const std::uint8_t* type = bytes.data() + offset + 4;
+        if (!IsType(type, "gAMA") && !IsType(type, "sRGB") && !IsType(type, "iCCP") &&
+            !IsType(type, "cHRM"))
             kept.insert(kept.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset),
                         bytes.begin() + static_cast<std::ptrdiff_t>(end));
         offset = end;
@@ -283,10 +288,10 @@ PngStructure ReadPngStructure(std::span<const std::uint8_t> bytes)
             }
             image_data->Feed(data);
         }
-        const std::uint32_t crc =
-            static_cast<std::uint32_t>(crc32(crc32(0, nullptr, 0), type, length + 4));
+        const auto crc = static_cast<std::uint32_t>(crc32(crc32(0, nullptr, 0), type, length + 4));
+        const bool crc_right = crc == Big32(type + 4 + length);
         const bool ancillary = (type[0] & 0x20) != 0;
-        if (crc != Big32(type + 4 + length) && !ancillary)
+        if (!crc_right && !ancillary)
             Fail("fichier PNG endommagé (somme de contrôle fausse)");
         if (first) {
             structure.header = ReadHeader(data);
@@ -304,7 +309,7 @@ PngStructure ReadPngStructure(std::span<const std::uint8_t> bytes)
                 return structure;  // what follows the image is not needed to show it
         } else if (!ancillary) {
             Fail("fichier PNG endommagé");  // a chunk that a reader must understand, unknown
-        } else if (crc == Big32(type + 4 + length)) {
+        } else if (crc_right) {
             ReadAncillary(type, data, structure);  // a damaged optional chunk is left out
         }
         offset += 12 + std::size_t{length};

@@ -52,6 +52,9 @@ struct PngStructure {
 
 PngStructure ReadPngStructure(std::span<const std::uint8_t> bytes);
 
+// True when the pixels may be transparent: an alpha channel, or a tRNS chunk.
+bool HasAlpha(const PngStructure& structure) noexcept;
+
 // A file that ReadPngStructure accepted, without the chunks that describe its colour space (gAMA,
 // sRGB, iCCP, cHRM): a decoder hands over its samples as stored, for PngColourRule to correct.
 std::vector<std::uint8_t> WithoutColourSpace(std::span<const std::uint8_t> bytes);
