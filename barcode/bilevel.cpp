@@ -99,13 +99,9 @@ bool Bilevel::SameAsAbove(int y) const noexcept
     const std::uint8_t* row = Row(y);
     const std::uint8_t* above = row - row_bytes_;
     std::size_t k = 0;
-    for (; k + 8 <= row_bytes_; k += 8) {
-        std::uint64_t a, b;
-        std::memcpy(&a, row + k, 8);
-        std::memcpy(&b, above + k, 8);
-        if (a != b)
+    for (; k + 8 <= row_bytes_; k += 8)
+        if (Load64(row + k) != Load64(above + k))
             return false;
-    }
     for (; k < row_bytes_; ++k)
         if (row[k] != above[k])
             return false;
