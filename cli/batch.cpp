@@ -40,15 +40,15 @@ constexpr std::size_t kMaxLine = 1 << 20;
 constexpr std::size_t kMaxWindow = 256;
 
 constexpr std::array kBatchOptions{
-    OptionSpec{'d', "dir", "DOSSIER", msg::kExpectsFolderName,
-               "dossier des images (créé s'il manque ; par défaut .)"},
-    OptionSpec{'j', "jobs", "N", "un nombre de 1 à 1024",
-               "nombre de fils d'exécution (par défaut un par processeur)"},
-    OptionSpec{'\0', "force", "", "", "remplace les fichiers existants"},
-    OptionSpec{'n', "no-clobber", "", "",
-               "passe les lignes dont le fichier existe déjà, sans erreur"},
-    OptionSpec{'\0', "dry-run", "", "", "vérifie et liste les fichiers sans rien écrire"},
-    OptionSpec{'\0', "json", "", "", "un objet JSON par ligne sur la sortie standard"},
+    OptionSyntax{'d', "dir", "DOSSIER", msg::kExpectsFolderName,
+                 "dossier des images (créé s'il manque ; par défaut .)"},
+    OptionSyntax{'j', "jobs", "N", "un nombre de 1 à 1024",
+                 "nombre de fils d'exécution (par défaut un par processeur)"},
+    OptionSyntax{'\0', "force", "", "", "remplace les fichiers existants"},
+    OptionSyntax{'n', "no-clobber", "", "",
+                 "passe les lignes dont le fichier existe déjà, sans erreur"},
+    OptionSyntax{'\0', "dry-run", "", "", "vérifie et liste les fichiers sans rien écrire"},
+    OptionSyntax{'\0', "json", "", "", "un objet JSON par ligne sur la sortie standard"},
     kFormatOption,
     kScaleOption,
     kDpiOption,
@@ -56,7 +56,7 @@ constexpr std::array kBatchOptions{
 
 }  // namespace
 
-const CommandSpec kBatchCommand{
+const CommandSyntax kBatchCommand{
     "batch", "[-d DOSSIER] [-j N] [--force | -n] [--dry-run] [--json] [--format F] [--scale N]\n"
     "       [--dpi D] [FICHIER | -]",
     "Écrit une image par ligne d'un fichier CSV (l'entrée standard pour « - » ou sans\n"

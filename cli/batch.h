@@ -36,7 +36,7 @@
 
 namespace velmora::cli {
 
-extern const CommandSpec kBatchCommand;
+extern const CommandSyntax kBatchCommand;
 
 int RunBatch(const ParsedArgs& args);
 

@@ -30,20 +30,20 @@ namespace {
     "entier décimal signé sur 32 bits, ou hexadécimal précédé de $, x, X, 0x ou 0X.\n"    \
     "Un texte qui commence par - (un nombre négatif) n'a pas besoin de « -- ».\n"
 
-constexpr CommandSpec kPatternCommand{
+constexpr CommandSyntax kPatternCommand{
     "pattern", "[--] GAUCHE MILIEU DROITE",
     "Écrit les 25 valeurs des barres du code-barres, séparées par des espaces.\n\n" VELMORA_NUMBERS_HELP,
     {}, true};
 
 constexpr std::array kDrawOptions{
-    OptionSpec{'o', "output", "FICHIER", msg::kExpectsFileName,
-               "fichier à écrire (par défaut velmora.bmp, .png… ; « - » : la sortie standard)"},
+    OptionSyntax{'o', "output", "FICHIER", msg::kExpectsFileName,
+                 "fichier à écrire (par défaut velmora.bmp, .png… ; « - » : la sortie standard)"},
     kFormatOption,
     kScaleOption,
     kDpiOption,
 };
 
-constexpr CommandSpec kDrawCommand{
+constexpr CommandSyntax kDrawCommand{
     "draw", "[-o FICHIER] [--format F] [--scale N] [--dpi D] [--] GAUCHE MILIEU DROITE",
     "Enregistre l'image du code-barres, 280 × 140 pixels, en fichier BMP, PNG, SVG ou PDF.\n"
     "Un fichier existant est remplacé sans jamais être perdu : il garde son contenu si\n"
@@ -55,7 +55,7 @@ constexpr CommandSpec kDrawCommand{
     kDrawOptions, true};
 
 struct Command {
-    const CommandSpec& spec;
+    const CommandSyntax& syntax;
     int (*run)(const ParsedArgs&);
 };
 
@@ -117,9 +117,9 @@ int UsageFailure(const std::string& problem, std::string_view command)
 
 int RunCommand(const Command& command, Args rest)
 {
-    const ParsedArgs args = ParseArgs(command.spec, rest);
+    const ParsedArgs args = ParseArgs(command.syntax, rest);
     if (args.Has("help")) {
-        WriteOut(CommandHelp(command.spec));
+        WriteOut(CommandHelp(command.syntax));
         return kExitOk;
     }
     return command.run(args);
@@ -131,12 +131,12 @@ int Dispatch(Args all)
         throw UsageError(std::string(msg::kMissingCommand));
     const std::string_view first = all[1];
     for (const Command& command : kCommands) {
-        if (first != command.spec.name)
+        if (first != command.syntax.name)
             continue;
         try {
             return RunCommand(command, all.subspan(2));
         } catch (const UsageError& error) {
-            return UsageFailure(error.what(), command.spec.name);
+            return UsageFailure(error.what(), command.syntax.name);
         }
     }
     if (first == "--version") {
@@ -158,8 +158,8 @@ std::string GeneralHelp()
 {
     std::string help = "Usage :\n";
     for (const Command& command : kCommands)
-        help += "  velmora-cli " + std::string(command.spec.name) + " " +
-                std::string(command.spec.synopsis) + "\n";
+        help += "  velmora-cli " + std::string(command.syntax.name) + " " +
+                std::string(command.syntax.synopsis) + "\n";
     help +=
         "  velmora-cli --help | --version\n"
         "\n";

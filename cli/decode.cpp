@@ -26,8 +26,8 @@ namespace {
 constexpr std::size_t kMaxFileBytes = std::size_t{128} << 20;
 
 constexpr std::array kDecodeOptions{
-    OptionSpec{'\0', "bars", "", "", "ajoute les 25 barres, N étroite et W large"},
-    OptionSpec{'\0', "json", "", "", "un objet JSON par fichier sur la sortie standard"},
+    OptionSyntax{'\0', "bars", "", "", "ajoute les 25 barres, N étroite et W large"},
+    OptionSyntax{'\0', "json", "", "", "un objet JSON par fichier sur la sortie standard"},
 };
 
 // The reading of one file, or a French reason in `error`.
@@ -76,7 +76,7 @@ std::string JsonResult(const std::string& file, const BarReading* reading, const
 
 }  // namespace
 
-const CommandSpec kDecodeCommand{
+const CommandSyntax kDecodeCommand{
     "decode", "[--bars] [--json] FICHIER...",
     "Lit des fichiers BMP ou PNG de code-barres (« - » : l'entrée standard) et écrit les\n"
     "trois nombres qu'ils montrent, précédés du nom du fichier quand il y en a plusieurs.\n"

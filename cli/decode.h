@@ -17,7 +17,7 @@
 
 namespace velmora::cli {
 
-extern const CommandSpec kDecodeCommand;
+extern const CommandSyntax kDecodeCommand;
 
 int RunDecode(const ParsedArgs& args);
 

@@ -8,23 +8,24 @@
 namespace velmora::cli {
 namespace {
 
-constexpr OptionSpec kHelpOption{'h', "help", "", "", "affiche cette aide"};
+constexpr OptionSyntax kHelpOption{'h', "help", "", "", "affiche cette aide"};
 
-const OptionSpec* FindShort(const CommandSpec& command, char name)
+const OptionSyntax* FindShort(const CommandSyntax& command, char name)
 {
     if (name == kHelpOption.short_name)
         return &kHelpOption;
-    for (const OptionSpec& option : command.options)
+    for (const OptionSyntax& option : command.options)
         if (option.short_name == name)
             return &option;
     return nullptr;
 }
 
 // The option a long name or an unambiguous prefix of one stands for.
-const OptionSpec& FindLong(const CommandSpec& command, std::string_view name, std::string_view typed)
+const OptionSyntax& FindLong(const CommandSyntax& command, std::string_view name,
+                             std::string_view typed)
 {
-    std::vector<const OptionSpec*> matches;
-    const auto consider = [&](const OptionSpec& option) {
+    std::vector<const OptionSyntax*> matches;
+    const auto consider = [&](const OptionSyntax& option) {
         if (option.long_name == name)
             matches.assign(1, &option);
         else if (option.long_name.starts_with(name) &&
@@ -32,27 +33,27 @@ const OptionSpec& FindLong(const CommandSpec& command, std::string_view name, st
             matches.push_back(&option);
     };
     consider(kHelpOption);
-    for (const OptionSpec& option : command.options)
+    for (const OptionSyntax& option : command.options)
         consider(option);
     if (name.empty() || matches.empty())
         throw UsageError(msg::UnknownOption(typed));
     if (matches.size() > 1) {
         std::string candidates;
-        for (const OptionSpec* option : matches)
+        for (const OptionSyntax* option : matches)
             candidates += (candidates.empty() ? "--" : ", --") + std::string(option->long_name);
         throw UsageError(msg::AmbiguousOption(typed, candidates));
     }
     return *matches.front();
 }
 
-void Record(ParsedArgs& parsed, const OptionSpec& option, std::string spelling, std::string value)
+void Record(ParsedArgs& parsed, const OptionSyntax& option, std::string spelling, std::string value)
 {
     if (!option.value.empty() && value.empty())
         throw UsageError(msg::OptionValueEmpty(spelling, option.expects));
     parsed.given.push_back({option.long_name, std::move(spelling), std::move(value)});
 }
 
-bool IsOperand(std::string_view arg, const CommandSpec& command)
+bool IsOperand(std::string_view arg, const CommandSyntax& command)
 {
     if (arg.size() < 2 || arg.front() != '-')
         return true;
@@ -87,7 +88,7 @@ std::string ParsedArgs::Spelling(std::string_view long_name) const
     return last ? last->spelling : "--" + std::string(long_name);
 }
 
-ParsedArgs ParseArgs(const CommandSpec& command, Args args)
+ParsedArgs ParseArgs(const CommandSyntax& command, Args args)
 {
     ParsedArgs parsed;
     bool only_operands = false;
@@ -101,7 +102,7 @@ ParsedArgs ParseArgs(const CommandSpec& command, Args args)
             const std::size_t equals = arg.find('=');
             const std::string_view name = arg.substr(2, equals == arg.npos ? arg.npos : equals - 2);
             const std::string typed(arg.substr(0, equals));
-            const OptionSpec& option = FindLong(command, name, typed);
+            const OptionSyntax& option = FindLong(command, name, typed);
             const std::string spelling = "--" + std::string(option.long_name);
             if (option.value.empty()) {
                 if (equals != arg.npos)
@@ -117,7 +118,7 @@ ParsedArgs ParseArgs(const CommandSpec& command, Args args)
         } else {
             // One or more short options; the first that takes a value ends the bundle.
             for (std::size_t at = 1; at < arg.size(); ++at) {
-                const OptionSpec* option = FindShort(command, arg[at]);
+                const OptionSyntax* option = FindShort(command, arg[at]);
                 const std::string spelling = std::string("-") + arg[at];
                 if (!option)
                     throw UsageError(msg::UnknownOption(spelling));
@@ -138,14 +139,14 @@ ParsedArgs ParseArgs(const CommandSpec& command, Args args)
     return parsed;
 }
 
-std::string CommandHelp(const CommandSpec& command)
+std::string CommandHelp(const CommandSyntax& command)
 {
     std::string help = "Usage : velmora-cli " + std::string(command.name) + " " +
                        std::string(command.synopsis) + "\n\n" + std::string(command.description) +
                        "\nOptions :\n";
-    std::vector<OptionSpec> options(command.options.begin(), command.options.end());
+    std::vector<OptionSyntax> options(command.options.begin(), command.options.end());
     options.push_back(kHelpOption);
-    for (const OptionSpec& option : options) {
+    for (const OptionSyntax& option : options) {
         std::string left = "  ";
         left += option.short_name ? std::string("-") + option.short_name + ", " : "    ";
         left += "--" + std::string(option.long_name);

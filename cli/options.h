@@ -22,7 +22,7 @@ namespace velmora::cli {
 using Args = std::span<char* const>;
 
 // One option of a command: a line of its table.
-struct OptionSpec {
+struct OptionSyntax {
     char short_name;             // '\0' for a long option only
     std::string_view long_name;  // without "--"
     std::string_view value;      // the value's name in the help ("FICHIER"); empty for a flag
@@ -30,12 +30,12 @@ struct OptionSpec {
     std::string_view help;       // the option's line of help
 };
 
-struct CommandSpec {
-    std::string_view name;                // "draw"
-    std::string_view synopsis;            // after "velmora-cli draw "
-    std::string_view description;         // the help's paragraph, lines ending in "\n"
-    std::span<const OptionSpec> options;  // -h/--help is implied
-    bool numeric_operands = false;        // "-5" is an operand
+struct CommandSyntax {
+    std::string_view name;                  // "draw"
+    std::string_view synopsis;              // after "velmora-cli draw "
+    std::string_view description;           // the help's paragraph, lines ending in "\n"
+    std::span<const OptionSyntax> options;  // -h/--help is implied
+    bool numeric_operands = false;          // "-5" is an operand
 };
 
 // A wrong use of the command line; what() names the problem.
@@ -67,9 +67,9 @@ private:
     const Given* Last(std::string_view long_name) const;
 };
 
-ParsedArgs ParseArgs(const CommandSpec& command, Args args);
+ParsedArgs ParseArgs(const CommandSyntax& command, Args args);
 
 // The command's help: usage line, description, and one line per option.
-std::string CommandHelp(const CommandSpec& command);
+std::string CommandHelp(const CommandSyntax& command);
 
 }  // namespace velmora::cli

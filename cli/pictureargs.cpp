@@ -17,7 +17,7 @@ std::optional<int> NumberIn(std::string_view text, int low, int high)
     return value;
 }
 
-int ReadNumber(const ParsedArgs& args, const OptionSpec& option, int low, int high, int fallback)
+int ReadNumber(const ParsedArgs& args, const OptionSyntax& option, int low, int high, int fallback)
 {
     const std::string* text = args.Value(option.long_name);
     if (text == nullptr)

@@ -18,13 +18,13 @@
 
 namespace velmora::cli {
 
-inline constexpr OptionSpec kFormatOption{
+inline constexpr OptionSyntax kFormatOption{
     '\0', "format", "FORMAT", "bmp, png, svg ou pdf",
     "bmp, png, svg ou pdf (par défaut : d'après l'extension du nom, sinon bmp)"};
-inline constexpr OptionSpec kScaleOption{
+inline constexpr OptionSyntax kScaleOption{
     '\0', "scale", "N", "un nombre de 1 à 32",
     "chaque pixel devient un carré de N × N pixels (1 à 32)"};
-inline constexpr OptionSpec kDpiOption{
+inline constexpr OptionSyntax kDpiOption{
     '\0', "dpi", "D", "un nombre de 1 à 2400",
     "résolution en pixels par pouce (1 à 2400), écrite dans le fichier"};
 

@@ -13,18 +13,18 @@ namespace velmora::cli {
 namespace {
 
 constexpr std::array kOptions{
-    OptionSpec{'o', "output", "FICHIER", "un nom de fichier", ""},
-    OptionSpec{'d', "dir", "DOSSIER", "un nom de dossier", ""},
-    OptionSpec{'n', "no-clobber", "", "", ""},
-    OptionSpec{'\0', "dry-run", "", "", ""},
-    OptionSpec{'\0', "force", "", "", ""},
+    OptionSyntax{'o', "output", "FICHIER", "un nom de fichier", ""},
+    OptionSyntax{'d', "dir", "DOSSIER", "un nom de dossier", ""},
+    OptionSyntax{'n', "no-clobber", "", "", ""},
+    OptionSyntax{'\0', "dry-run", "", "", ""},
+    OptionSyntax{'\0', "force", "", "", ""},
 };
-constexpr CommandSpec kNumbers{"draw", "", "", kOptions, true};
-constexpr CommandSpec kFiles{"batch", "", "", kOptions, false};
+constexpr CommandSyntax kNumbers{"draw", "", "", kOptions, true};
+constexpr CommandSyntax kFiles{"batch", "", "", kOptions, false};
 
 struct ParseCase {
     const char* name;
-    const CommandSpec* command;
+    const CommandSyntax* command;
     std::vector<std::string> args;
     std::string seen;  // "option=value" for each option in order, then "| operands"; or the error
 };
@@ -92,9 +92,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CommandHelp, ListsEveryOptionOfTheTableAndHelp)
 {
-    static constexpr std::array options{OptionSpec{'o', "output", "FICHIER", "", "fichier à écrire"},
-                                 OptionSpec{'\0', "json", "", "", "un objet JSON"}};
-    static constexpr CommandSpec command{"draw", "[-o FICHIER] TEXTES", "Dessine.\n", options, true};
+    static constexpr std::array options{
+        OptionSyntax{'o', "output", "FICHIER", "", "fichier à écrire"},
+        OptionSyntax{'\0', "json", "", "", "un objet JSON"}};
+    static constexpr CommandSyntax command{"draw", "[-o FICHIER] TEXTES", "Dessine.\n", options,
+                                           true};
     EXPECT_EQ(CommandHelp(command),
               "Usage : velmora-cli draw [-o FICHIER] TEXTES\n"
               "\n"
