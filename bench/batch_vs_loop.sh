@@ -27,7 +27,7 @@ work=$(realpath "$(mktemp -d -p "${BENCH_WORK:-$build}" velmora-bench-XXXXXX)")
 trap 'rm -rf "$work"' EXIT
 bench_lines $lines >"$work/lines.csv"
 
-rate() { awk -v n=$lines -v s="$1" -v e="$2" 'BEGIN { printf "%.0f", n / (e - s) }'; }
+rate() { bench_rate $lines "$1" "$2"; }
 
 echo "== $lines fichiers, $rounds passes, médiane (fichiers/s), dans $work"
 batch_rates=() ; batch1_rates=() ; loop_rates=()
@@ -51,13 +51,8 @@ awk -v b="$batch" -v b1="$batch1" -v p="$plain" \
   'BEGIN { printf "rapport batch / boucle : %.2f (-j 1 : %.2f) ; objectif >= 1.0\n", b / p, b1 / p }'
 
 if command -v zint >/dev/null 2>&1; then
-  tr ',' ' ' <"$work/lines.csv" >"$work/zint.txt"
-  mkdir "$work/zint"
-  sync
-  start=$(now)
-  (cd "$work/zint" && zint --batch -b 20 --filetype=BMP -i "$work/zint.txt" -o '~~~~~.bmp' >/dev/null)
-  end=$(now)
-  echo "zint --batch (Code 128, BMP, sans fichier temporaire ni vidage) : $(rate "$start" "$end") fichiers/s"
+  zint_rate=$(bench_zint_batch "$work" $lines BMP)
+  echo "zint --batch (Code 128, BMP, sans fichier temporaire ni vidage) : $zint_rate fichiers/s"
   rm -rf "$work/zint"
 else
   echo "zint absent : pas de comparaison"

@@ -43,7 +43,7 @@ for format in bmp png; do
     start=$(now)
     "$cli" batch --format "$format" -d "$work/$format" "$work/lines.csv" 2>/dev/null
     end=$(now)
-    rates+=("$(awk -v n=$lines -v s="$start" -v e="$end" 'BEGIN { printf "%.0f", n / (e - s) }')")
+    rates+=("$(bench_rate $lines "$start" "$end")")
     rm -rf "${work:?}/$format"
   done
   rate[$format]=$(printf '%s\n' "${rates[@]}" | median)
@@ -73,11 +73,5 @@ for format in png svg; do
     "zint $theirs µs, $(stat -c %s "$work/zint.$format") octets," \
     "$(identify -format '%wx%h' "$work/zint.$format" 2>/dev/null || echo '?')"
 done
-tr ',' ' ' <"$work/lines.csv" >"$work/zint.txt"
-mkdir "$work/zint"
-sync
-start=$(now)
-(cd "$work/zint" && zint --batch -b 20 --filetype=PNG -i "$work/zint.txt" -o '~~~~~.png' >/dev/null)
-end=$(now)
-echo "zint --batch PNG (sans fichier temporaire ni vidage) :" \
-  "$(awk -v n=$lines -v s="$start" -v e="$end" 'BEGIN { printf "%.0f", n / (e - s) }') fichiers/s"
+zint_rate=$(bench_zint_batch "$work" $lines PNG)
+echo "zint --batch PNG (sans fichier temporaire ni vidage) : $zint_rate fichiers/s"

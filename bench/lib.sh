@@ -21,3 +21,22 @@ bench_lines() {
 now() { date +%s.%N; }
 # The median of the numbers read, one per line.
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# bench_rate COUNT START END: COUNT files written between the times START and END, in files per
+# second.
+bench_rate() { awk -v n="$1" -v s="$2" -v e="$3" 'BEGIN { printf "%.0f", n / (e - s) }'; }
+
+# bench_zint_batch WORK COUNT TYPE: zint's --batch on WORK/lines.csv (the three numbers of a line,
+# spaced, as one symbol's text), writing COUNT files of TYPE (BMP, PNG) into a new folder
+# WORK/zint; prints the files per second.
+bench_zint_batch() {
+  local work=$1 count=$2 type=$3 start end
+  tr ',' ' ' <"$work/lines.csv" >"$work/zint.txt"
+  mkdir "$work/zint" || return
+  sync
+  start=$(now)
+  (cd "$work/zint" && zint --batch -b 20 --filetype="$type" -i "$work/zint.txt" \
+    -o "~~~~~.${type,,}" >/dev/null) || return
+  end=$(now)
+  bench_rate "$count" "$start" "$end"
+}
