@@ -10,6 +10,8 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build/windows}
 runs=${RUNS:-40}
+
+source bench/lib.sh
 [ -f "$build/CMakeCache.txt" ] || cmake --preset windows >/dev/null
 cmake --build "$build" -j "$(nproc)" --target velmora-cli velmora-bench-empty >/dev/null
 cli=$(realpath "$build/cli/velmora-cli.exe")
@@ -25,12 +27,12 @@ wineserver -p
 wineboot >/dev/null 2>&1 </dev/null        # wine's background programs, started once
 wine "$empty" && wine "$cli" draw -o - 1 2 3 >/dev/null   # warm the file cache
 
-now() { date +%s%N; }
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+now_ns() { date +%s%N; }
 cli_times=() ; empty_times=()
 for _ in $(seq "$runs"); do
-  start=$(now); wine "$empty"; end=$(now); empty_times+=($(((end - start) / 1000)))
-  start=$(now); wine "$cli" draw -o - 1 2 3 >/dev/null; end=$(now); cli_times+=($(((end - start) / 1000)))
+  start=$(now_ns); wine "$empty"; end=$(now_ns); empty_times+=($(((end - start) / 1000)))
+  start=$(now_ns); wine "$cli" draw -o - 1 2 3 >/dev/null; end=$(now_ns)
+  cli_times+=($(((end - start) / 1000)))
 done
 cli_us=$(printf '%s\n' "${cli_times[@]}" | median)
 empty_us=$(printf '%s\n' "${empty_times[@]}" | median)
