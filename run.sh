@@ -7,4 +7,4 @@ cd "$(dirname "$0")"
 scripts/setup.sh runtime
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target velmora velmora-cli
-exec build/release/app/velmora "$@"
+exec build/release/faces/qt/velmora "$@"

@@ -18,7 +18,7 @@ rounds=5
 
 source bench/lib.sh
 bench_build "$build" velmora-cli velmora-bench-plainloop velmora-bench-empty velmora-bench-startup
-cli=$(realpath "$build/cli/velmora-cli")
+cli=$(realpath "$build/faces/cli/velmora-cli")
 loop=$(realpath "$build/bench/velmora-bench-plainloop")
 empty=$(realpath "$build/bench/velmora-bench-empty")
 startup=$(realpath "$build/bench/velmora-bench-startup")

@@ -10,13 +10,13 @@
 #include <string_view>
 #include <vector>
 
-#include "barcode/barreader.h"
-#include "barcode/drawing.h"
-#include "barcode/numberentry.h"
-#include "export/bmpdecoder.h"
-#include "export/bmpencoder.h"
-#include "export/pngdecoder.h"
-#include "export/pngencoder.h"
+#include "engine/barcode/barreader.h"
+#include "engine/barcode/drawing.h"
+#include "engine/barcode/numberentry.h"
+#include "engine/codec/bmpdecoder.h"
+#include "engine/codec/bmpencoder.h"
+#include "engine/codec/pngdecoder.h"
+#include "engine/codec/pngencoder.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "barcode/numberentry.h"
-#include "export/pictureformat.h"
+#include "engine/barcode/numberentry.h"
+#include "engine/codec/pictureformat.h"
 
 namespace {
 

@@ -19,7 +19,7 @@ calls=200
 
 source bench/lib.sh
 bench_build "$build" velmora-cli
-cli=$(realpath "$build/cli/velmora-cli")
+cli=$(realpath "$build/faces/cli/velmora-cli")
 
 work=$(realpath "$(mktemp -d -p "${BENCH_WORK:-$build}" velmora-formats-XXXXXX)")
 trap 'rm -rf "$work"' EXIT

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "barcode/drawing.h"
-#include "barcode/numberentry.h"
-#include "export/bmpencoder.h"
-#include "export/filesaver.h"
+#include "engine/barcode/drawing.h"
+#include "engine/barcode/numberentry.h"
+#include "engine/codec/bmpencoder.h"
+#include "system/filesaver.h"
 
 namespace {
 

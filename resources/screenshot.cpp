@@ -8,10 +8,10 @@
 #include <QLineEdit>
 #include <cstdio>
 
-#include "app/mainwindow.h"
-#include "app/qtext.h"
-#include "app/velmoraapplication.h"
-#include "app/windowlayout.h"
+#include "faces/qt/mainwindow.h"
+#include "faces/qt/qtext.h"
+#include "faces/qt/velmoraapplication.h"
+#include "faces/window/layout.h"
 
 int main(int argc, char** argv)
 {

@@ -6,11 +6,11 @@
 #include <functional>
 #include <string>
 
-#include "barcode/barreader.h"
-#include "barcode/drawing.h"
-#include "barcode/numberentry.h"
-#include "export/bmpdecoder.h"
-#include "export/bmpencoder.h"
+#include "engine/barcode/barreader.h"
+#include "engine/barcode/drawing.h"
+#include "engine/barcode/numberentry.h"
+#include "engine/codec/bmpdecoder.h"
+#include "engine/codec/bmpencoder.h"
 
 namespace velmora {
 namespace {

@@ -18,9 +18,9 @@
 #include <thread>
 #include <vector>
 
-#include "barcode/drawing.h"
-#include "barcode/numberentry.h"
-#include "export/bmpencoder.h"
+#include "engine/barcode/drawing.h"
+#include "engine/barcode/numberentry.h"
+#include "engine/codec/bmpencoder.h"
 #include "tests/picture_oracle.h"
 #include "tests/process.h"
 #include "tests/tempfolder.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "barcode/drawing.h"
-#include "barcode/numberentry.h"
-#include "export/bmpdecoder.h"
-#include "export/bmpencoder.h"
+#include "engine/barcode/drawing.h"
+#include "engine/barcode/numberentry.h"
+#include "engine/codec/bmpdecoder.h"
+#include "engine/codec/bmpencoder.h"
 #include "tests/bmpvariants.h"
 
 namespace velmora {

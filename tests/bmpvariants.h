@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "barcode/raster.h"
+#include "engine/barcode/raster.h"
 
 namespace velmora::test {
 

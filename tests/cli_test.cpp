@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "barcode/numberentry.h"
+#include "engine/barcode/numberentry.h"
 #include "tests/picture_oracle.h"
 #include "tests/process.h"
 #include "tests/tempfolder.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/csvreader.h"
+#include "faces/cli/csvreader.h"
 
 namespace velmora::cli {
 namespace {

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "barcode/bilevel.h"
-#include "barcode/drawing.h"
-#include "barcode/numberentry.h"
-#include "barcode/raster.h"
+#include "engine/barcode/bilevel.h"
+#include "engine/barcode/drawing.h"
+#include "engine/barcode/numberentry.h"
+#include "engine/barcode/raster.h"
 #include "tests/picture_oracle.h"
 
 namespace velmora {

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "barcode/errors.h"
-#include "export/filesaver.h"
+#include "engine/barcode/errors.h"
+#include "system/filesaver.h"
 #include "tests/picture_oracle.h"
 #include "tests/tempfolder.h"
 

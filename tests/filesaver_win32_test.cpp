@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "barcode/errors.h"
-#include "export/filesaver.h"
+#include "engine/barcode/errors.h"
+#include "system/filesaver.h"
 #include "tests/tempfolder.h"
 
 namespace velmora {

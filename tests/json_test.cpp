@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "cli/json.h"
+#include "faces/cli/json.h"
 
 namespace velmora::cli {
 namespace {

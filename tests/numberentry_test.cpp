@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "barcode/errors.h"
-#include "barcode/numberentry.h"
+#include "engine/barcode/errors.h"
+#include "engine/barcode/numberentry.h"
 
 namespace velmora {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/options.h"
+#include "faces/cli/options.h"
 
 namespace velmora::cli {
 namespace {

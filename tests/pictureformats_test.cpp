@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "barcode/drawing.h"
-#include "barcode/numberentry.h"
-#include "barcode/scaling.h"
-#include "export/blackrectangles.h"
-#include "export/bmpencoder.h"
-#include "export/pictureformat.h"
+#include "engine/barcode/drawing.h"
+#include "engine/barcode/numberentry.h"
+#include "engine/barcode/scaling.h"
+#include "engine/codec/blackrectangles.h"
+#include "engine/codec/bmpencoder.h"
+#include "engine/codec/pictureformat.h"
 #include "tests/picture_oracle.h"
 #include "tests/process.h"
 #include "tests/tempfolder.h"

@@ -19,15 +19,15 @@
 #include <string>
 #include <vector>
 
-#include "barcode/barreader.h"
-#include "barcode/drawing.h"
-#include "barcode/numberentry.h"
-#include "export/pngcolours.h"
-#include "export/pngdecoder.h"
-#include "export/pngencoder.h"
-#include "export/pngstructure.h"
-#include "export/picturedecoder.h"
-#include "export/bmpencoder.h"
+#include "engine/barcode/barreader.h"
+#include "engine/barcode/drawing.h"
+#include "engine/barcode/numberentry.h"
+#include "engine/codec/pngcolours.h"
+#include "engine/codec/pngdecoder.h"
+#include "engine/codec/pngencoder.h"
+#include "engine/codec/pngstructure.h"
+#include "engine/codec/picturedecoder.h"
+#include "engine/codec/bmpencoder.h"
 #include "tests/picture_oracle.h"
 
 namespace velmora {

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "export/win32text.h"
+#include "system/win32text.h"
 #include "tests/process.h"
 
 namespace velmora::test {

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "app/win32/bitmaps.h"
-#include "app/win32/clipboard.h"
-#include "barcode/drawing.h"
-#include "barcode/errors.h"
-#include "barcode/numberentry.h"
-#include "export/bmpencoder.h"
+#include "faces/win32/bitmaps.h"
+#include "faces/win32/clipboard.h"
+#include "engine/barcode/drawing.h"
+#include "engine/barcode/errors.h"
+#include "engine/barcode/numberentry.h"
+#include "engine/codec/bmpencoder.h"
 
 namespace velmora::win32 {
 namespace {

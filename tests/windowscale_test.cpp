@@ -3,8 +3,8 @@
 // toolkit-free rules of the windows, checked on every platform.
 #include <gtest/gtest.h>
 
-#include "app/win32/windowscale.h"
-#include "app/windowlayout.h"
+#include "faces/win32/windowscale.h"
+#include "faces/window/layout.h"
 
 namespace velmora::win32 {
 namespace {

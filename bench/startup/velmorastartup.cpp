@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The Velmora window, started as the program starts it, quitting after its first paint.
-#include "app/mainwindow.h"
-#include "app/velmoraapplication.h"
+#include "faces/qt/mainwindow.h"
+#include "faces/qt/velmoraapplication.h"
 #include "firstpaint.h"
 
 int main(int argc, char** argv)

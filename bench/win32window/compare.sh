@@ -16,11 +16,11 @@ trap 'wine_desktop_stop; rm -rf "$work"' EXIT
 wine_desktop_start "$work" || exit 1
 
 wine "$build/bench/win32window/win32window-launcher.exe" "$runs" \
-  "$build/bench/win32window/win32window-minimal.exe" "$build/app/win32/velmora.exe" 2>/dev/null |
+  "$build/bench/win32window/win32window-minimal.exe" "$build/faces/win32/velmora.exe" 2>/dev/null |
   tr -d '\r' >"$work/times"
 size() { stat -c %s "$1"; }
-awk -v runs="$runs" -v velmora_size="$(size "$build/app/win32/velmora.exe")" \
-  -v cli_size="$(size "$build/cli/velmora-cli.exe")" \
+awk -v runs="$runs" -v velmora_size="$(size "$build/faces/win32/velmora.exe")" \
+  -v cli_size="$(size "$build/faces/cli/velmora-cli.exe")" \
   -v minimal_size="$(size "$build/bench/win32window/win32window-minimal.exe")" '
   NR == 1 { minimal = $2; minimal_best = $3 }
   NR == 2 { velmora = $2; velmora_best = $3 }

@@ -14,7 +14,7 @@ runs=${RUNS:-40}
 source bench/lib.sh
 [ -f "$build/CMakeCache.txt" ] || cmake --preset windows >/dev/null
 cmake --build "$build" -j "$(nproc)" --target velmora-cli velmora-bench-empty >/dev/null
-cli=$(realpath "$build/cli/velmora-cli.exe")
+cli=$(realpath "$build/faces/cli/velmora-cli.exe")
 empty=$(realpath "$build/bench/windows/velmora-bench-empty.exe")
 
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/velmora-bench-wine.XXXXXX")

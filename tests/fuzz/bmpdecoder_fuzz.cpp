@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "export/bmpdecoder.h"
+#include "engine/codec/bmpdecoder.h"
 #include "decodedpicture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "barcode/errors.h"
-#include "barcode/numberentry.h"
+#include "engine/barcode/errors.h"
+#include "engine/barcode/numberentry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "barcode/barreader.h"
-#include "barcode/drawing.h"
-#include "barcode/numberentry.h"
-#include "export/bmpdecoder.h"
+#include "engine/barcode/barreader.h"
+#include "engine/barcode/drawing.h"
+#include "engine/barcode/numberentry.h"
+#include "engine/codec/bmpdecoder.h"
 
 inline void CheckDecodedPicture(const velmora::Bitmap& picture)
 {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <span>
 
-#include "export/bmpdecoder.h"
-#include "export/pngdecoder.h"
+#include "engine/codec/bmpdecoder.h"
+#include "engine/codec/pngdecoder.h"
 #include "decodedpicture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

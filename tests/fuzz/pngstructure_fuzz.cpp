@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <span>
 
-#include "export/pngcolours.h"
-#include "export/pngstructure.h"
+#include "engine/codec/pngcolours.h"
+#include "engine/codec/pngstructure.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

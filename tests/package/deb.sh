@@ -77,7 +77,7 @@ dpkg --path-include='/usr/share/man/man1/velmora*' -i "$deb" >/dev/null
 installed=yes
 dpkg -L velmora | while read -r path; do [ -f "$path" ] && echo "$path"; done >"$work/files"
 check "programmes dans /usr/bin" test -x /usr/bin/velmora -a -x /usr/bin/velmora-cli
-"$build/cli/velmora-cli" draw -o "$work/expected.bmp" 1 2 3
+"$build/faces/cli/velmora-cli" draw -o "$work/expected.bmp" 1 2 3
 check "velmora-cli draw du paquet" bash -c \
   "/usr/bin/velmora-cli draw -o '$work/drawn.bmp' 1 2 3 && cmp '$work/drawn.bmp' '$work/expected.bmp'"
 check "velmora --version" bash -c "/usr/bin/velmora --version | head -n1 | grep -qx 'velmora (Velmora) $version'"

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/commandline.h"
+#include "faces/qt/commandline.h"
 #include "tests/process.h"
 #include "velmora/version.h"
 

@@ -14,8 +14,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build/dev}
-app=$build/app/velmora
-cli=$build/cli/velmora-cli
+app=$build/faces/qt/velmora
+cli=$build/faces/cli/velmora-cli
 for tool in Xvfb xwd xwininfo xprop compare openbox xdotool wmctrl xclip rsvg-convert; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool manque (scripts/setup.sh l'installe)" >&2; exit 1; }
 done

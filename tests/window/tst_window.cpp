@@ -23,18 +23,18 @@
 #include <new>
 #include <string_view>
 
-#include "app/resourcelookup.h"
-#include "app/imageview.h"
-#include "app/mainwindow.h"
-#include "app/qtext.h"
-#include "app/savedialog.h"
-#include "app/velmoraapplication.h"
-#include "app/windowlayout.h"
-#include "barcode/drawing.h"
-#include "barcode/errors.h"
-#include "barcode/numberentry.h"
-#include "export/bmpencoder.h"
-#include "export/pngencoder.h"
+#include "faces/qt/resourcelookup.h"
+#include "faces/qt/imageview.h"
+#include "faces/qt/mainwindow.h"
+#include "faces/qt/qtext.h"
+#include "faces/qt/savedialog.h"
+#include "faces/qt/velmoraapplication.h"
+#include "faces/window/layout.h"
+#include "engine/barcode/drawing.h"
+#include "engine/barcode/errors.h"
+#include "engine/barcode/numberentry.h"
+#include "engine/codec/bmpencoder.h"
+#include "engine/codec/pngencoder.h"
 
 using velmora::ImageView;
 using velmora::MainWindow;

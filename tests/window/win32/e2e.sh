@@ -12,9 +12,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/../../.."
 build=$(realpath "${1:-build/windows}")
-app=$build/app/win32/velmora.exe
+app=$build/faces/win32/velmora.exe
 probe_exe=$build/tests/window/win32/windowprobe.exe
-cli=$build/cli/velmora-cli.exe
+cli=$build/faces/cli/velmora-cli.exe
 for tool in xdotool xwd compare; do
   command -v "$tool" >/dev/null || { echo "e2e-win32: $tool manque (scripts/setup.sh l'installe)" >&2; exit 1; }
 done

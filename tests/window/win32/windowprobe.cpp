@@ -28,7 +28,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/windowlayout.h"
+#include "faces/window/layout.h"
 
 namespace {
 

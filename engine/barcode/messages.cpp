@@ -1,0 +1,217 @@
+// SPDX-License-Identifier: MIT
+#include "engine/barcode/messages.h"
+
+namespace velmora::msg {
+namespace {
+
+std::string Join(std::initializer_list<std::string_view> parts)
+{
+    std::string text;
+    for (std::string_view part : parts)
+        text += part;
+    return text;
+}
+
+// "1 image écrite", "2 images écrites": French plural from 2 on.
+std::string Count(std::size_t count, std::string_view singular, std::string_view plural)
+{
+    return std::to_string(count) + " " + std::string(count > 1 ? plural : singular);
+}
+
+std::string FolderPhrase(std::string_view folder)
+{
+    return folder.empty() ? std::string("le dossier courant") : Join({"le dossier ", folder});
+}
+
+}  // namespace
+
+std::string NotAnInteger(std::string_view text)
+{
+    return Join({"'", text, "' n'est pas une valeur entière correcte"});
+}
+
+std::string CannotCreateFile(std::string_view name)
+{
+    return Join({"Impossible de créer le fichier ", name});
+}
+
+std::string FileExists(std::string_view name)
+{
+    return Join({"Le fichier ", name, " existe déjà"});
+}
+
+std::string ResourceNotFound(std::string_view name)
+{
+    return Join({"Ressource ", name, " non trouvée"});
+}
+
+std::string_view Reason(FileProblem problem)
+{
+    switch (problem) {
+    case FileProblem::kNone: return {};
+    case FileProblem::kFolderNotFound: return "dossier introuvable";
+    case FileProblem::kFileNotFound: return "fichier introuvable";
+    case FileProblem::kPermission: return "permission refusée";
+    case FileProblem::kAccessDenied: return "accès refusé";
+    case FileProblem::kIsFolder: return "c'est un dossier";
+    case FileProblem::kIsFolderToRead: return "c'est un dossier, pas un fichier";
+    case FileProblem::kReadOnly: return "système de fichiers en lecture seule";
+    case FileProblem::kDiskFull: return "disque plein";
+    case FileProblem::kQuota: return "quota disque dépassé";
+    case FileProblem::kNameTooLong: return "nom trop long";
+    case FileProblem::kBadName: return "nom refusé par le système de fichiers";
+    case FileProblem::kLinkLoop: return "trop de liens symboliques";
+    case FileProblem::kClosedPipe: return "tube fermé";
+    case FileProblem::kInputOutput: return "erreur d'entrée-sortie";
+    case FileProblem::kFileTooBig: return "fichier trop grand";
+    case FileProblem::kUnreadable: return "lecture impossible";
+    case FileProblem::kOther: return "erreur du système";
+    }
+    return "erreur du système";
+}
+
+std::string WithReason(std::string_view message, FileProblem problem)
+{
+    if (problem == FileProblem::kNone)
+        return std::string(message);
+    return Join({message, " : ", Reason(problem)});
+}
+
+std::string TryCommandHelp(std::string_view command)
+{
+    return Join({"Essayez « velmora-cli ", command, " --help »."});
+}
+
+std::string UnknownCommand(std::string_view command)
+{
+    return Join({"commande inconnue : ", command});
+}
+
+std::string UnknownOption(std::string_view option)
+{
+    return Join({"option inconnue : ", option});
+}
+
+std::string AmbiguousOption(std::string_view option, std::string_view candidates)
+{
+    return Join({"option ambiguë : ", option, " (", candidates, ")"});
+}
+
+std::string OptionTakesNoValue(std::string_view option)
+{
+    return Join({"l'option ", option, " ne prend pas de valeur"});
+}
+
+std::string OptionNeedsValue(std::string_view option, std::string_view expected)
+{
+    return Join({"l'option ", option, " attend ", expected});
+}
+
+std::string OptionValueEmpty(std::string_view option, std::string_view expected)
+{
+    return Join({"l'option ", option, " attend ", expected, ", pas un texte vide"});
+}
+
+std::string OptionValueWrong(std::string_view option, std::string_view expected,
+                             std::string_view given)
+{
+    return Join({"l'option ", option, " attend ", expected, " (reçu : « ", given, " »)"});
+}
+
+std::string ThreeTextsExpected(std::size_t given)
+{
+    return "il faut exactement trois textes : GAUCHE MILIEU DROITE (" + std::to_string(given) +
+           " donnés)";
+}
+
+std::string OptionsExclusive(std::string_view first, std::string_view second)
+{
+    return Join({"les options ", first, " et ", second, " s'excluent"});
+}
+
+std::string ExpectsJobs(unsigned most)
+{
+    return "un nombre de 1 à " + std::to_string(most);
+}
+
+std::string CannotReadInput(std::string_view name)
+{
+    return name == "-" ? std::string("Impossible de lire l'entrée standard")
+                       : Join({"Impossible de lire le fichier ", name});
+}
+
+std::string LineError(long long line, std::string_view message)
+{
+    return Join({"ligne ", std::to_string(line), " : ", message});
+}
+
+std::string FieldCount(std::size_t found)
+{
+    return Join({"3 ou 4 champs attendus (GAUCHE, MILIEU, DROITE et NOM facultatif), ",
+                 Count(found, "trouvé", "trouvés")});
+}
+
+std::string UnexpectedAfterQuote(std::size_t column)
+{
+    return "caractère inattendu après un guillemet fermant (colonne " + std::to_string(column) +
+           ")";
+}
+
+std::string SameFileAsLine(std::string_view path, long long line)
+{
+    return Join({"Le fichier ", path, " est déjà celui de la ligne ", std::to_string(line)});
+}
+
+std::string NameHasNul(std::string_view name)
+{
+    return Join({"Le nom « ", name, " » contient un caractère nul"});
+}
+
+std::string NameIsNoFile(std::string_view name)
+{
+    return Join({"Le nom « ", name, " » ne désigne pas un fichier"});
+}
+
+std::string NameIsAbsolute(std::string_view name, std::string_view folder)
+{
+    return Join({"Le nom « ", name, " » est un chemin absolu ; il doit rester dans ",
+                 FolderPhrase(folder)});
+}
+
+std::string NameHasDotDot(std::string_view name, std::string_view folder)
+{
+    return Join({"Le nom « ", name, " » contient « .. » ; il doit rester dans ",
+                 FolderPhrase(folder)});
+}
+
+std::string NameLeavesThroughLink(std::string_view name, std::string_view folder)
+{
+    return Join({"Le nom « ", name, " » mène hors du ", FolderPhrase(folder).substr(3),
+                 " par un lien symbolique"});
+}
+
+std::string CannotCreateFolder(std::string_view folder)
+{
+    return Join({"Impossible de créer le dossier ", folder});
+}
+
+std::string NotFlushed()
+{
+    return Join({kWriteError, " : les images n'ont pas pu être mises en sûreté sur le disque"});
+}
+
+std::string Summary(std::size_t written, std::size_t skipped, std::size_t failed, bool dry_run)
+{
+    std::string text = dry_run ? Count(written, "image à écrire", "images à écrire")
+                               : Count(written, "image écrite", "images écrites");
+    if (skipped > 0)
+        text += ", " + Count(skipped, "déjà présente", "déjà présentes");
+    return text + ", " + Count(failed, "ligne en erreur", "lignes en erreur");
+}
+
+std::string InterruptedSummary(std::size_t written)
+{
+    return "interrompu : " + Count(written, "image écrite", "images écrites");
+}
+
+}  // namespace velmora::msg

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+// velmora-cli decode: reads barcode pictures back.
+//
+//   velmora-cli decode [--bars] [--json] FILE...      ("-" reads standard input)
+//
+// Each file must be a BMP or PNG file (engine/codec/picturedecoder.h) holding a barcode picture of this
+// program, at any whole-pixel scale (engine/barcode/barreader.h). For each one, standard output gets the
+// three numbers "L M R" (prefixed by "FILE : " when several files are given), followed by the 25
+// letters N/W with --bars; with --json one object a file instead:
+// {"file":..., "numbers":[L,M,R], "bars":"NN...", "scale":N} or
+// {"file":..., "error":...}, where standard input is "-". A file that fails gives
+// "velmora-cli: FILE : <reason>" on standard error.
+// Exit status: 0 every file read, 1 some file failed, 2 wrong use.
+#pragma once
+
+#include "faces/cli/options.h"
+
+namespace velmora::cli {
+
+extern const CommandSyntax kDecodeCommand;
+
+int RunDecode(const ParsedArgs& args);
+
+}  // namespace velmora::cli

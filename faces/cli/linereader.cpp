@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+#include "faces/cli/linereader.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace velmora::cli {
+namespace {
+
+constexpr unsigned kChunk = 64 * 1024;  // one read; unsigned is what every system's read() takes
+
+}  // namespace
+
+LineReader::LineReader(int fd, std::size_t max_line, std::function<bool()> stop)
+    : fd_(fd), max_line_(max_line), stop_(std::move(stop)), buffer_(kChunk)
+{
+}
+
+bool LineReader::Fill()
+{
+    if (eof_)
+        return false;
+    begin_ = end_ = 0;
+    while (true) {
+        const ssize_t n = ::read(fd_, buffer_.data(), kChunk);
+        if (n > 0) {
+            end_ = static_cast<std::size_t>(n);
+            bytes_read_ += end_;
+            return true;
+        }
+        if (n < 0 && errno == EINTR && !(stop_ && stop_()))
+            continue;
+        if (n < 0 && errno != EINTR)
+            error_ = errno;
+        eof_ = true;
+        return false;
+    }
+}
+
+LineReader::Result LineReader::Next(std::string& line)
+{
+    line.clear();
+    bool too_long = false;
+    bool any = false;
+    while (true) {
+        if (begin_ == end_ && !Fill())
+            break;
+        any = true;
+        const char* start = buffer_.data() + begin_;
+        const std::size_t available = end_ - begin_;
+        const void* found = std::memchr(start, '\n', available);
+        const std::size_t length =
+            found ? static_cast<std::size_t>(static_cast<const char*>(found) - start) : available;
+        if (!too_long && line.size() + length > max_line_) {
+            too_long = true;
+            line.clear();
+            line.shrink_to_fit();
+        }
+        if (!too_long)
+            line.append(start, length);
+        begin_ += found ? length + 1 : length;
+        if (found)
+            return too_long ? Result::kTooLong : Result::kLine;
+    }
+    if (!any || error_ != 0)
+        return Result::kEnd;  // a line cut by a read error is not used
+    return too_long ? Result::kTooLong : Result::kLine;
+}
+
+}  // namespace velmora::cli

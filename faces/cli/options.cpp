@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: MIT
+#include "faces/cli/options.h"
+
+#include <algorithm>
+
+#include "engine/barcode/messages.h"
+
+namespace velmora::cli {
+namespace {
+
+constexpr OptionSyntax kHelpOption{'h', "help", "", "", "affiche cette aide"};
+
+const OptionSyntax* FindShort(const CommandSyntax& command, char name)
+{
+    if (name == kHelpOption.short_name)
+        return &kHelpOption;
+    for (const OptionSyntax& option : command.options)
+        if (option.short_name == name)
+            return &option;
+    return nullptr;
+}
+
+// The option a long name or an unambiguous prefix of one stands for.
+const OptionSyntax& FindLong(const CommandSyntax& command, std::string_view name,
+                             std::string_view typed)
+{
+    std::vector<const OptionSyntax*> matches;
+    const auto consider = [&](const OptionSyntax& option) {
+        if (option.long_name == name)
+            matches.assign(1, &option);
+        else if (option.long_name.starts_with(name) &&
+                 !(matches.size() == 1 && matches.front()->long_name == name))
+            matches.push_back(&option);
+    };
+    consider(kHelpOption);
+    for (const OptionSyntax& option : command.options)
+        consider(option);
+    if (name.empty() || matches.empty())
+        throw UsageError(msg::UnknownOption(typed));
+    if (matches.size() > 1) {
+        std::string candidates;
+        for (const OptionSyntax* option : matches)
+            candidates += (candidates.empty() ? "--" : ", --") + std::string(option->long_name);
+        throw UsageError(msg::AmbiguousOption(typed, candidates));
+    }
+    return *matches.front();
+}
+
+void Record(ParsedArgs& parsed, const OptionSyntax& option, std::string spelling, std::string value)
+{
+    if (!option.value.empty() && value.empty())
+        throw UsageError(msg::OptionValueEmpty(spelling, option.expects));
+    parsed.given.push_back({option.long_name, std::move(spelling), std::move(value)});
+}
+
+bool IsOperand(std::string_view arg, const CommandSyntax& command)
+{
+    if (arg.size() < 2 || arg.front() != '-')
+        return true;
+    return command.numeric_operands && arg[1] >= '0' && arg[1] <= '9';
+}
+
+}  // namespace
+
+bool ParsedArgs::Has(std::string_view long_name) const
+{
+    return std::any_of(given.begin(), given.end(),
+                       [&](const Given& g) { return g.long_name == long_name; });
+}
+
+const ParsedArgs::Given* ParsedArgs::Last(std::string_view long_name) const
+{
+    for (auto it = given.rbegin(); it != given.rend(); ++it)
+        if (it->long_name == long_name)
+            return &*it;
+    return nullptr;
+}
+
+const std::string* ParsedArgs::Value(std::string_view long_name) const
+{
+    const Given* last = Last(long_name);
+    return last ? &last->value : nullptr;
+}
+
+std::string ParsedArgs::Spelling(std::string_view long_name) const
+{
+    const Given* last = Last(long_name);
+    return last ? last->spelling : "--" + std::string(long_name);
+}
+
+ParsedArgs ParseArgs(const CommandSyntax& command, Args args)
+{
+    ParsedArgs parsed;
+    bool only_operands = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (only_operands || IsOperand(arg, command)) {
+            parsed.operands.emplace_back(arg);
+        } else if (arg == "--") {
+            only_operands = true;
+        } else if (arg.starts_with("--")) {
+            const std::size_t equals = arg.find('=');
+            const std::string_view name = arg.substr(2, equals == arg.npos ? arg.npos : equals - 2);
+            const std::string typed(arg.substr(0, equals));
+            const OptionSyntax& option = FindLong(command, name, typed);
+            const std::string spelling = "--" + std::string(option.long_name);
+            if (option.value.empty()) {
+                if (equals != arg.npos)
+                    throw UsageError(msg::OptionTakesNoValue(spelling));
+                Record(parsed, option, spelling, {});
+            } else if (equals != arg.npos) {
+                Record(parsed, option, spelling, std::string(arg.substr(equals + 1)));
+            } else if (i + 1 < args.size()) {
+                Record(parsed, option, spelling, args[++i]);
+            } else {
+                throw UsageError(msg::OptionNeedsValue(spelling, option.expects));
+            }
+        } else {
+            // One or more short options; the first that takes a value ends the bundle.
+            for (std::size_t at = 1; at < arg.size(); ++at) {
+                const OptionSyntax* option = FindShort(command, arg[at]);
+                const std::string spelling = std::string("-") + arg[at];
+                if (!option)
+                    throw UsageError(msg::UnknownOption(spelling));
+                if (option->value.empty()) {
+                    Record(parsed, *option, spelling, {});
+                    continue;
+                }
+                if (at + 1 < arg.size())
+                    Record(parsed, *option, spelling, std::string(arg.substr(at + 1)));
+                else if (i + 1 < args.size())
+                    Record(parsed, *option, spelling, args[++i]);
+                else
+                    throw UsageError(msg::OptionNeedsValue(spelling, option->expects));
+                break;
+            }
+        }
+    }
+    return parsed;
+}
+
+std::string CommandHelp(const CommandSyntax& command)
+{
+    std::string help = "Usage : velmora-cli " + std::string(command.name) + " " +
+                       std::string(command.synopsis) + "\n\n" + std::string(command.description) +
+                       "\nOptions :\n";
+    std::vector<OptionSyntax> options(command.options.begin(), command.options.end());
+    options.push_back(kHelpOption);
+    for (const OptionSyntax& option : options) {
+        std::string left = "  ";
+        left += option.short_name ? std::string("-") + option.short_name + ", " : "    ";
+        left += "--" + std::string(option.long_name);
+        if (!option.value.empty())
+            left += "=" + std::string(option.value);
+        left.resize(std::max<std::size_t>(left.size() + 2, 26), ' ');
+        help += left + std::string(option.help) + "\n";
+    }
+    return help;
+}
+
+}  // namespace velmora::cli

@@ -1,0 +1,325 @@
+// SPDX-License-Identifier: MIT
+#include "faces/qt/mainwindow.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QVBoxLayout>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "faces/qt/imageview.h"
+#include "faces/qt/qtext.h"
+#include "faces/qt/savedialog.h"
+#include "faces/qt/velmoraapplication.h"
+#include "faces/qt/windowframe.h"
+#include "faces/window/layout.h"
+#include "engine/barcode/bilevel.h"
+#include "engine/barcode/drawing.h"
+#include "engine/barcode/numberentry.h"
+#include "system/filesaver.h"
+#include "engine/codec/pictureoptions.h"
+#include "engine/codec/pngencoder.h"
+#include "engine/codec/svgencoder.h"
+
+namespace velmora {
+
+namespace {
+
+using layout::Control;
+
+// The first family of the list that the system has. Looked up in the list of installed families:
+// asking the font system about families it lacks costs milliseconds at every start.
+QString windowFamily()
+{
+    static const QString family = [] {
+        const QStringList installed = QFontDatabase::families();
+        // The designed font first; then families with the metrics of a common narrow sans-serif
+        // (Liberation Sans is Debian's, in fonts-liberation2); the last one is on nearly every
+        // Linux system.
+        for (const std::string_view name : {layout::kFontFamily, std::string_view("Microsoft Sans Serif"),
+                                            std::string_view("Arial"), std::string_view("Liberation Sans"),
+                                            std::string_view("Arimo"), std::string_view("Nimbus Sans"),
+                                            std::string_view("DejaVu Sans")}) {
+            const QString wanted = toQString(name);
+            for (const QString& listed : installed) {
+                // A family that several foundries make is listed as "Name [foundry]".
+                if (listed.section(QStringLiteral(" ["), 0, 0) == wanted) return listed;
+            }
+        }
+        return QString();
+    }();
+    return family;
+}
+
+QFont windowFont(layout::Font which)
+{
+    QFont font;
+    if (!windowFamily().isEmpty()) font.setFamily(windowFamily());
+    font.setStyleHint(QFont::SansSerif);
+    const bool label = which == layout::Font::Label;
+    font.setPixelSize(label ? layout::kLabelFontPixels : layout::kWindowFontPixels);
+    font.setBold(label);
+    return font;
+}
+
+// One control of the description, placed and named; labels size themselves to their text.
+QWidget* makeControl(const layout::ControlInfo& info, QWidget* parent)
+{
+    const QString text = toQString(info.text);
+    QWidget* control = nullptr;
+    switch (info.kind) {
+    case layout::Kind::Label:
+        control = new QLabel(text, parent);
+        break;
+    case layout::Kind::Edit:
+        control = new QLineEdit(text, parent);
+        break;
+    case layout::Kind::Button: {
+        auto* button = new QPushButton(text, parent);
+        // Neither is the window's default; Enter, like Space, presses the one that has the focus.
+        button->setAutoDefault(true);
+        control = button;
+        break;
+    }
+    case layout::Kind::Image:
+        control = new ImageView(parent);
+        break;
+    }
+    control->setObjectName(toQString(info.name));
+    control->setFont(windowFont(info.font));
+    if (info.kind == layout::Kind::Label) {
+        control->move(info.left, info.top);
+        control->adjustSize();
+    } else {
+        control->setGeometry(info.left, info.top, info.width, info.height);
+    }
+    if (info.tabOrder == layout::kNoTabStop) control->setFocusPolicy(Qt::NoFocus);
+    return control;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(const QString& resourceRoot, QWidget* parent)
+    : QWidget(parent), resourceRoot_(resourceRoot)
+{
+    setWindowTitle(toQString(layout::kTitle));
+    setFont(windowFont(layout::Font::Window));
+    buildControls();
+    // Fixed from the start: a window manager decorates a window it may not resize differently
+    // (no resize handles), and answers the frame request of placeOnce for that decoration. The
+    // place is given in placeOnce, once the frame is known.
+    setFixedSize(layout::kOuterWidth, layout::kOuterHeight);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildControls()
+{
+    auto* windowLayout = new QVBoxLayout(this);
+    windowLayout->setContentsMargins(0, 0, 0, 0);
+    scrollArea_ = new QScrollArea(this);
+    scrollArea_->setFrameShape(QFrame::NoFrame);
+    scrollArea_->setFocusPolicy(Qt::NoFocus);
+    scrollArea_->setWidgetResizable(true);
+    windowLayout->addWidget(scrollArea_);
+    // A child of the window from the start, so that the labels size themselves in its font.
+    client_ = new QWidget(scrollArea_);
+
+    std::array<QWidget*, layout::kControls.size()> controls{};
+    for (const layout::ControlInfo& info : layout::kControls)
+        controls[static_cast<std::size_t>(info.control)] = makeControl(info, client_);
+    const auto at = [&controls](Control control) {
+        return controls[static_cast<std::size_t>(control)];
+    };
+    picture_ = static_cast<ImageView*>(at(layout::kPicture));
+    drawButton_ = static_cast<QPushButton*>(at(layout::kDrawButton));
+    saveButton_ = static_cast<QPushButton*>(at(layout::kSaveButton));
+    leftBox_ = static_cast<QLineEdit*>(at(layout::kLeftBox));
+    middleBox_ = static_cast<QLineEdit*>(at(layout::kMiddleBox));
+    rightBox_ = static_cast<QLineEdit*>(at(layout::kRightBox));
+    logo_ = static_cast<ImageView*>(at(layout::kLogo));
+
+    saveDialog_ = new SaveDialog(this);
+    saveDialog_->setObjectName(QStringLiteral("SaveDialog1"));
+    saveDialog_->setDefaultSuffix(toQString(layout::kSaveDefaultExt));
+    saveDialog_->setFilter(toQString(layout::kSaveFilterName) + QLatin1Char('|') +
+                           toQString(layout::kSaveFilterPattern));
+
+    // Scroll bars only when the client area cannot hold every control.
+    const QRect extent = client_->childrenRect();
+    client_->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
+    scrollArea_->setWidget(client_);
+
+    for (std::size_t i = 0; i + 1 < layout::kTabOrder.size(); ++i)
+        setTabOrder(at(layout::kTabOrder[i]), at(layout::kTabOrder[i + 1]));
+    at(layout::kTabOrder.front())->setFocus();
+
+    connect(drawButton_, &QPushButton::clicked, this,
+            [this] { VelmoraApplication::guard([this] { drawBarcode(); }); });
+    connect(saveButton_, &QPushButton::clicked, this,
+            [this] { VelmoraApplication::guard([this] { saveImage(); }); });
+    connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this,
+            [this] { VelmoraApplication::guard([this] { copyPicture(); }); });
+}
+
+void MainWindow::drawBarcode()
+{
+    workBitmap_.reset();
+    workBitmap_ = std::make_unique<Bitmap>(NewPicture());
+    Canvas canvas(*workBitmap_);
+    DrawFrame(canvas);
+    DrawChevronBand(canvas);
+    const std::array<std::int32_t, 3> numbers =
+        ParseBoxNumbers(leftBox_->text().toStdString(), middleBox_->text().toStdString(),
+                        rightBox_->text().toStdString());
+    DrawBars(canvas, CodeNumbers(numbers[0], numbers[1], numbers[2]));
+    picture_->setBitmap(*workBitmap_);
+    pictureTitle_ = PictureTitle(numbers);
+}
+
+void MainWindow::copyPicture()
+{
+    const Bitmap& shown = picture_->bitmap();
+    if (shown.Width() == 0)
+        return;  // nothing drawn yet
+    const PictureOptions options{.title = pictureTitle_};
+    const Bilevel bits(shown);  // made once for both encoders
+    const std::vector<std::uint8_t> png = EncodePng(bits, options);
+    const std::vector<std::uint8_t> svg = EncodeSvg(bits, options);
+    auto copy = std::make_unique<QMimeData>();
+    copy->setImageData(ImageView::toImage(shown));
+    copy->setData(QStringLiteral("image/png"),
+                  QByteArray(reinterpret_cast<const char*>(png.data()), std::ssize(png)));
+    copy->setData(QStringLiteral("image/svg+xml"),
+                  QByteArray(reinterpret_cast<const char*>(svg.data()), std::ssize(svg)));
+    QGuiApplication::clipboard()->setMimeData(copy.release());
+}
+
+void MainWindow::saveImage()
+{
+    if (!saveDialog_->exec()) return;
+    SavePicture(QFile::encodeName(saveDialog_->fileName()).toStdString(), picture_->bitmap());
+}
+
+void MainWindow::initialize()
+{
+    rightBox_->setText(QStringLiteral("0"));
+    middleBox_->setText(QStringLiteral("0"));
+    leftBox_->setText(QStringLiteral("0"));
+    drawBarcode();
+    logo_->setPicture(loadBitmapResource(toQString(layout::kLogoResource), resourceRoot_));
+}
+
+void MainWindow::keepOuterSize()
+{
+    // The size hint that window managers honour (minimum = maximum: they offer no resizing), then
+    // the size itself for whatever still changed it.
+    const QSize inner = QSize(layout::kOuterWidth, layout::kOuterHeight) - frameExtra();
+    if (minimumSize() != inner || maximumSize() != inner) setFixedSize(inner);
+    setOuterWidth(layout::kOuterWidth);
+    setOuterHeight(layout::kOuterHeight);
+}
+
+QSize MainWindow::frameExtra() const
+{
+    // Qt knows the frame once the window is mapped; before, the one the window manager announced.
+    const QSize known = frameGeometry().size() - size();
+    return known.isNull() ? learntFrame_ : known;
+}
+
+void MainWindow::setOuterWidth(int width)
+{
+    const int inner = width - frameExtra().width();
+    if (this->width() != inner) resize(inner, height());
+}
+
+void MainWindow::setOuterHeight(int height)
+{
+    const int inner = height - frameExtra().height();
+    if (this->height() != inner) resize(width(), inner);
+}
+
+void MainWindow::setVisible(bool visible)
+{
+    if (visible && !placed_) placeOnce();
+    QWidget::setVisible(visible);
+}
+
+void MainWindow::placeOnce()
+{
+    // Before the native window exists: with the frame the window manager will draw, the window is
+    // made with its outer size and place, and nothing is painted at another size or place.
+    const QSize outer(layout::kOuterWidth, layout::kOuterHeight);
+    const QPoint corner(layout::kLeft, layout::kTop);
+    if (const std::optional<QMargins> frame = frameOfFixedWindow(outer)) {
+        const QRect client = clientGeometry(corner, outer, *frame, devicePixelRatioF());
+        learntFrame_ = outer - client.size();
+        setFixedSize(client.size());
+        setGeometry(client);
+    } else {
+        // The frame is not known before the showing (no window manager, or one that does not
+        // say; Wayland, where the compositor places windows): the platform puts the frame's
+        // corner there if it can, and keepOuterSize gives the size once the frame is known.
+        move(corner);
+    }
+    placed_ = true;
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Before its first showing the window's size is set once, with its frame, in placeOnce.
+    if (!placed_) return;
+    VelmoraApplication::guard([this] { keepOuterSize(); });
+}
+
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // The frame's size becomes known once the window manager has framed the window; the outer
+    // size then has to be set again.
+    if (placed_ && frameGeometry().size() != QSize(layout::kOuterWidth, layout::kOuterHeight))
+        VelmoraApplication::guard([this] { keepOuterSize(); });
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) return;
+    const Qt::WindowStates state = windowState();
+    if ((state & (Qt::WindowMaximized | Qt::WindowFullScreen)) == 0) return;
+    // The state is left once its change has been handled, not inside it. A maximised window keeps
+    // the corner the system gave it and its own size; a full-screen one goes back where it was (its
+    // corner on the screen has no frame around it, so the title bar would end off the screen).
+    const bool maximised = (state & Qt::WindowFullScreen) == 0;
+    QMetaObject::invokeMethod(
+        this,
+        [this, maximised] {
+            const QPoint corner = frameGeometry().topLeft();
+            setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+            if (maximised) move(corner);
+            VelmoraApplication::guard([this] { keepOuterSize(); });
+        },
+        Qt::QueuedConnection);
+}
+
+std::unique_ptr<MainWindow> createMainWindow(const QString& resourceRoot)
+{
+    auto window = std::make_unique<MainWindow>(resourceRoot);
+    VelmoraApplication::setMainWindow(window.get());
+    VelmoraApplication::guard([&window] { window->initialize(); });
+    return window;
+}
+
+}  // namespace velmora

@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: MIT
+#include "faces/qt/savedialog.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFileDialog>
+#include <QLayout>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+
+#include "faces/qt/velmoraapplication.h"
+#include "faces/window/layout.h"
+
+namespace velmora {
+
+namespace {
+
+// Moves the dialog into place when it shows, once its size is known.
+class Placer : public QObject {
+public:
+    Placer(QWidget* dialog, QWidget* anchor) : QObject(dialog), anchor_(anchor)
+    {
+        dialog->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto* dialog = static_cast<QWidget*>(watched);
+            const QScreen* screen = anchor_ != nullptr ? anchor_->screen() : dialog->screen();
+            if (screen != nullptr) {
+                const QRect area = screen->availableGeometry();
+                fitInto(dialog, area.size());
+                dialog->move(SaveDialog::placementOn(area, dialog->frameGeometry().size()));
+            }
+        }
+        return false;
+    }
+
+    // A dialog larger than the screen's free area (a large scale factor, a small screen) is shrunk
+    // to it, below its layout's minimum if need be, so that its buttons stay on the screen.
+    static void fitInto(QWidget* dialog, QSize area)
+    {
+        const QSize room = area - (dialog->frameGeometry().size() - dialog->size());
+        if (dialog->width() <= room.width() && dialog->height() <= room.height()) return;
+        if (dialog->layout() != nullptr) dialog->layout()->setSizeConstraint(QLayout::SetNoConstraint);
+        dialog->setMinimumSize(0, 0);
+        dialog->resize(dialog->size().boundedTo(room));
+    }
+
+private:
+    QWidget* anchor_;
+};
+
+}  // namespace
+
+SaveDialog::SaveDialog(QWidget* owner) : QObject(owner), owner_(owner) {}
+
+QPoint SaveDialog::placementOn(const QRect& monitor, const QSize& outer)
+{
+    return {layout::DialogLeft(monitor.left(), monitor.width(), outer.width()),
+            layout::DialogTop(monitor.top(), monitor.height(), outer.height())};
+}
+
+QStringList SaveDialog::nameFilters(const QString& filter)
+{
+    QStringList result;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QStringList masks = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        result << QStringLiteral("%1 (%2)").arg(parts[i], masks.join(QLatin1Char(' ')));
+    }
+    return result;
+}
+
+bool SaveDialog::exec()
+{
+    const QPointer<QWidget> active = QApplication::activeWindow();
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    QWidget* anchor = active != nullptr ? active.data() : owner_;
+    const QPointer<QWidget> back = anchor;
+    QFileDialog dialog(anchor);
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite |
+                      QFileDialog::HideNameFilterDetails);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    const QStringList filters = nameFilters(filter_);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        dialog.selectNameFilter(filters.first());
+    }
+    dialog.setDefaultSuffix(defaultSuffix_);
+    if (!fileName_.isEmpty()) dialog.selectFile(fileName_);
+    new Placer(&dialog, anchor);
+
+    const int result = dialog.exec();
+    VelmoraApplication::restoreActivation(back, focus);
+    if (result != QDialog::Accepted) return false;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty()) return false;
+    fileName_ = chosen.first();
+    return true;
+}
+
+}  // namespace velmora

@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: MIT
+#include "faces/qt/windowframe.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+#include <xcb/xcb.h>
+
+namespace velmora {
+
+namespace {
+
+// A reply of xcb, freed with free() as xcb asks.
+template <typename Reply>
+using XcbReply = std::unique_ptr<Reply, decltype(&std::free)>;
+
+template <typename Reply>
+XcbReply<Reply> own(Reply* reply)
+{
+    return XcbReply<Reply>(reply, &std::free);
+}
+
+// The atoms of the names, all asked for before the first answer is awaited: one round trip to the
+// X server, not one a name.
+template <std::size_t Count>
+std::array<xcb_atom_t, Count> atoms(xcb_connection_t* connection,
+                                    const std::array<const char*, Count>& names)
+{
+    std::array<xcb_intern_atom_cookie_t, Count> cookies{};
+    for (std::size_t i = 0; i < Count; ++i)
+        cookies[i] = xcb_intern_atom(connection, 0,
+                                     static_cast<std::uint16_t>(std::strlen(names[i])), names[i]);
+    std::array<xcb_atom_t, Count> result{};
+    for (std::size_t i = 0; i < Count; ++i) {
+        const auto reply = own(xcb_intern_atom_reply(connection, cookies[i], nullptr));
+        result[i] = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }
+    return result;
+}
+
+// The 32-bit values of a property, empty when it is not there.
+std::vector<std::uint32_t> cardinals(xcb_connection_t* connection, xcb_window_t window,
+                                     xcb_atom_t property, xcb_atom_t type, std::uint32_t count)
+{
+    const auto reply = own(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, property, type, 0, count), nullptr));
+    if (reply == nullptr || reply->format != 32) return {};
+    const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    const int length = xcb_get_property_value_length(reply.get()) / 4;
+    return {values, values + length};
+}
+
+}  // namespace
+
+std::optional<QMargins> frameOfFixedWindow(QSize size)
+{
+    // The offscreen platform answers for X11 too, without a connection.
+    if (qGuiApp == nullptr || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return std::nullopt;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    if (connection == nullptr) return std::nullopt;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (screen == nullptr) return std::nullopt;
+
+    // Only a window manager that lists the request answers it.
+    const auto [request, extents, supportedList] = atoms<3>(
+        connection, {"_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS", "_NET_SUPPORTED"});
+    const std::vector<std::uint32_t> supported =
+        cardinals(connection, screen->root, supportedList, XCB_ATOM_ATOM, 1024);
+    if (request == XCB_ATOM_NONE ||
+        std::find(supported.begin(), supported.end(), request) == supported.end())
+        return std::nullopt;
+
+    // A window like the real one (a top-level window of fixed size), made but never shown.
+    QWindow probe;
+    probe.setFlags(Qt::Window);
+    probe.setMinimumSize(size);
+    probe.setMaximumSize(size);
+    probe.resize(size);
+    const auto id = static_cast<xcb_window_t>(probe.winId());
+
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = request;
+    xcb_send_event(connection, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+
+    const auto deadline = std::chrono::steady_clock::now() + kFrameAnswerWait;
+    for (;;) {
+        const std::vector<std::uint32_t> frame =
+            cardinals(connection, id, extents, XCB_ATOM_CARDINAL, 4);
+        if (frame.size() == 4)
+            return QMargins(static_cast<int>(frame[0]), static_cast<int>(frame[2]),
+                            static_cast<int>(frame[1]), static_cast<int>(frame[3]));
+        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+QRect clientGeometry(QPoint frameTopLeft, QSize outer, const QMargins& frame, qreal dpr)
+{
+    const auto logical = [dpr](int devicePixels) {
+        return static_cast<int>(std::lround(devicePixels / dpr));
+    };
+    const QPoint topLeft = frameTopLeft + QPoint(logical(frame.left()), logical(frame.top()));
+    const QSize size(logical(static_cast<int>(std::lround(outer.width() * dpr)) - frame.left() - frame.right()),
+                     logical(static_cast<int>(std::lround(outer.height() * dpr)) - frame.top() - frame.bottom()));
+    return {topLeft, size};
+}
+
+}  // namespace velmora

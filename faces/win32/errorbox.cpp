@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+#include "faces/win32/errorbox.h"
+
+#include "faces/window/layout.h"
+#include "engine/barcode/errors.h"
+#include "engine/barcode/messages.h"
+#include "system/win32text.h"
+
+namespace velmora::win32 {
+
+void ShowError(HWND fallbackOwner) noexcept
+{
+    HWND owner = GetActiveWindow();
+    if (owner == nullptr) owner = fallbackOwner;
+    HWND focus = GetFocus();
+    try {
+        const std::wstring text = WideForDisplay(ErrorBoxText(std::current_exception()));
+        const std::wstring caption = WideForDisplay(layout::kTitle);
+        MessageBoxW(owner, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+    } catch (...) {
+        // Not even the text could be made: memory is exhausted. The system's own box needs none.
+        MessageBoxW(owner, msg::kOutOfMemoryBox.data(), L"Velmora", MB_OK | MB_ICONERROR);
+    }
+    if (owner != nullptr && IsWindow(owner) && IsWindowVisible(owner)) SetActiveWindow(owner);
+    if (focus != nullptr && IsWindow(focus)) SetFocus(focus);
+}
+
+}  // namespace velmora::win32

@@ -1,0 +1,544 @@
+// SPDX-License-Identifier: MIT
+#include "faces/win32/mainwindow.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "faces/win32/bitmaps.h"
+#include "faces/win32/clipboard.h"
+#include "faces/win32/errorbox.h"
+#include "engine/barcode/drawing.h"
+#include "engine/barcode/errors.h"
+#include "engine/barcode/messages.h"
+#include "system/win32text.h"
+#include "engine/barcode/numberentry.h"
+#include "system/filesaver.h"
+
+namespace velmora::win32 {
+
+namespace {
+
+using layout::Control;
+using layout::Kind;
+
+// The bitmap of the latest draw, complete or not; none before the first draw.
+std::unique_ptr<Bitmap> WorkBitmap;
+
+// Posted when the window has been maximised: the state is left once that change is handled.
+constexpr UINT kLeaveMaximized = WM_APP + 1;
+constexpr int kScrollLine = 8;
+
+int CALLBACK NoteFamilyFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found)
+{
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;  // one is enough
+}
+
+// The first family the system has: the designed one, then fonts with its metrics.
+std::wstring WindowFamily(HDC screen)
+{
+    const std::wstring designed = WideForDisplay(layout::kFontFamily);
+    for (const wchar_t* family : {designed.c_str(), L"Microsoft Sans Serif", L"Tahoma", L"Arial"}) {
+        LOGFONTW wanted{};
+        wanted.lfCharSet = DEFAULT_CHARSET;
+        lstrcpynW(wanted.lfFaceName, family, LF_FACESIZE);
+        bool found = false;
+        EnumFontFamiliesExW(screen, &wanted, &NoteFamilyFound, reinterpret_cast<LPARAM>(&found), 0);
+        if (found) return family;
+    }
+    return {};
+}
+
+HFONT MakeFont(const std::wstring& family, int pixels, int weight)
+{
+    return CreateFontW(-pixels, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_SWISS, family.c_str());
+}
+
+TEXTMETRICW MetricsOf(HDC context, HFONT font)
+{
+    HGDIOBJ previous = SelectObject(context, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(context, &metrics);
+    SelectObject(context, previous);
+    return metrics;
+}
+
+// A box selects its whole text when the focus comes to it from another control of the window,
+// unless a press of the left mouse button on it brought the focus.
+HWND boxBeingClicked = nullptr;
+
+LRESULT CALLBACK AutoSelectProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
+                                UINT_PTR id, DWORD_PTR)
+{
+    switch (message) {
+    case WM_LBUTTONDOWN: {
+        boxBeingClicked = box;
+        const LRESULT result = DefSubclassProc(box, message, wParam, lParam);
+        boxBeingClicked = nullptr;
+        return result;
+    }
+    case WM_SETFOCUS: {
+        const LRESULT result = DefSubclassProc(box, message, wParam, lParam);
+        const auto previous = reinterpret_cast<HWND>(wParam);
+        if (box != boxBeingClicked && previous != nullptr &&
+            GetAncestor(previous, GA_ROOT) == GetAncestor(box, GA_ROOT))
+            SendMessageW(box, EM_SETSEL, 0, -1);
+        return result;
+    }
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(box, &AutoSelectProc, id);
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(box, message, wParam, lParam);
+}
+
+bool IsEditWithSelection(HWND window)
+{
+    wchar_t className[8] = {};
+    GetClassNameW(window, className, 8);
+    if (lstrcmpiW(className, L"Edit") != 0) return false;
+    DWORD start = 0, end = 0;
+    SendMessageW(window, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    return start != end;
+}
+
+bool IsKeyDown(int key)
+{
+    return (GetKeyState(key) & 0x8000) != 0;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(HINSTANCE instance) : instance_(instance)
+{
+    const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = &WindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconW(instance, WideForDisplay(layout::kIconResource).c_str());
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = kClassName;
+    RegisterClassExW(&windowClass);
+
+    const std::wstring title = WideForDisplay(layout::kTitle);
+    CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, title.c_str(),
+                    WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, layout::kLeft, layout::kTop,
+                    layout::kDescribedWidth, layout::kDescribedHeight, nullptr, nullptr, instance,
+                    this);
+    if (hwnd_ == nullptr) throw Exception(std::string(msg::kCannotCreateWindow));
+    // The first size notification, before the window is first shown: a hidden window gets its
+    // own only from ShowWindow, after activation has given a control the focus.
+    OnSize(SIZE_RESTORED);
+}
+
+MainWindow::~MainWindow()
+{
+    if (hwnd_ != nullptr) DestroyWindow(hwnd_);
+    if (windowFont_ != nullptr) DeleteObject(windowFont_);
+    if (labelFont_ != nullptr) DeleteObject(labelFont_);
+}
+
+HWND MainWindow::ControlHandle(Control control) const
+{
+    return controls_[static_cast<std::size_t>(control)];
+}
+
+void MainWindow::Show(int showCommand)
+{
+    ShowWindow(hwnd_, showCommand);
+    UpdateWindow(hwnd_);
+}
+
+// ---- Messages -----------------------------------------------------------------------------------
+
+LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* window = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        window->hwnd_ = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
+    }
+    auto* window = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (window == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        window->hwnd_ = nullptr;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    return Guarded(
+        hwnd, [&] { return window->HandleMessage(message, wParam, lParam); }, LRESULT{0});
+}
+
+LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CREATE:
+        OnCreate();
+        return 0;
+    case WM_SIZE:
+        OnSize(wParam);
+        return 0;
+    case kLeaveMaximized:
+        LeaveMaximized();
+        return 0;
+    case WM_COMMAND:
+        OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+        return 0;
+    case WM_ACTIVATE:
+        OnActivate(wParam);
+        return 0;
+    case WM_CTLCOLORSTATIC:
+        SetTextColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOWTEXT));
+        SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    case WM_HSCROLL:
+        OnScroll(SB_HORZ, LOWORD(wParam));
+        return 0;
+    case WM_VSCROLL:
+        OnScroll(SB_VERT, LOWORD(wParam));
+        return 0;
+    case WM_MOUSEWHEEL:
+        OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam));
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProcW(hwnd_, message, wParam, lParam);
+    }
+}
+
+bool MainWindow::PreTranslateMessage(MSG& message)
+{
+    if (message.hwnd != hwnd_ && !IsChild(hwnd_, message.hwnd)) return false;
+    if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN &&
+        IsOwnButton(message.hwnd)) {
+        SendMessageW(hwnd_, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(message.hwnd), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(message.hwnd));
+        return true;
+    }
+    if (message.message == WM_KEYDOWN && message.wParam == 'C' && IsKeyDown(VK_CONTROL) &&
+        !IsKeyDown(VK_MENU) && !IsKeyDown(VK_SHIFT) && !IsEditWithSelection(message.hwnd)) {
+        Guarded(hwnd_, [this] { CopyBarcode(); });
+        return true;
+    }
+    return IsDialogMessageW(hwnd_, &message) != 0;
+}
+
+void MainWindow::OnCreate()
+{
+    MakeFonts();
+    for (const layout::ControlInfo& info : layout::kControls)
+        controls_[static_cast<std::size_t>(info.control)] = MakeControl(info);
+    ArrangeTabOrder();
+    lastFocus_ = ControlHandle(layout::kTabOrder.front());
+}
+
+void MainWindow::OnSize(WPARAM kind)
+{
+    if (kind == SIZE_MINIMIZED) return;
+    if (kind == SIZE_MAXIMIZED) {
+        PostMessageW(hwnd_, kLeaveMaximized, 0, 0);
+        return;
+    }
+    FormResize();
+    UpdateScrollBars();
+}
+
+void MainWindow::OnCommand(int id, int code, HWND control)
+{
+    if (control == nullptr) return;  // the dialog keys' IDOK and IDCANCEL: no such buttons here
+    if (code == BN_CLICKED && id == layout::Info(layout::kDrawButton).id) {
+        DrawBarcode();
+    } else if (code == BN_CLICKED && id == layout::Info(layout::kSaveButton).id) {
+        SaveBarcode();
+    } else if (code == BN_SETFOCUS || code == EN_SETFOCUS) {
+        lastFocus_ = control;
+        ScrollIntoView(control);
+    }
+}
+
+void MainWindow::OnActivate(WPARAM state)
+{
+    if (LOWORD(state) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(hwnd_, focus)) lastFocus_ = focus;
+    } else if (HIWORD(state) == 0 && lastFocus_ != nullptr && IsWindow(lastFocus_)) {
+        SetFocus(lastFocus_);
+    }
+}
+
+// ---- Commands -----------------------------------------------------------------------------------
+
+void MainWindow::FormCreate()
+{
+    Guarded(hwnd_, [this] {
+        for (Control box : {layout::kRightBox, layout::kMiddleBox, layout::kLeftBox})
+            SetWindowTextW(ControlHandle(box), L"0");
+        DrawBarcode();
+        logo_.SetBitmap(LoadBitmapResource(instance_, layout::kLogoResource));
+    });
+}
+
+void MainWindow::DrawBarcode()
+{
+    WorkBitmap.reset();
+    WorkBitmap = std::make_unique<Bitmap>(NewPicture());
+    Canvas canvas(*WorkBitmap);
+    DrawFrame(canvas);
+    DrawChevronBand(canvas);
+    const BarPattern pattern = BuildBarPattern(
+        BoxText(layout::kLeftBox), BoxText(layout::kMiddleBox), BoxText(layout::kRightBox));
+    DrawBars(canvas, pattern);
+
+    Bitmap copy = *WorkBitmap;
+    HBITMAP screen = ToScreenBitmap(copy);
+    shown_ = std::move(copy);
+    picture_.SetBitmap(screen);
+}
+
+void MainWindow::SaveBarcode()
+{
+    if (!saveDialog_.Execute(hwnd_)) return;
+    SavePicture(Utf8FromWide(saveDialog_.FileName), shown_);
+}
+
+void MainWindow::CopyBarcode()
+{
+    CopyToClipboard(hwnd_, shown_);
+}
+
+std::string MainWindow::BoxText(Control box) const
+{
+    HWND edit = ControlHandle(box);
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
+    return Utf8FromWide(text);
+}
+
+bool MainWindow::IsOwnButton(HWND window) const
+{
+    return window == ControlHandle(layout::kDrawButton) ||
+           window == ControlHandle(layout::kSaveButton);
+}
+
+// ---- Building -----------------------------------------------------------------------------------
+
+void MainWindow::MakeFonts()
+{
+    HDC screen = GetDC(nullptr);
+    const int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
+    const std::wstring family = WindowFamily(screen);
+    windowFont_ = MakeFont(family, MulDiv(layout::kWindowFontPixels, pixelsPerInch,
+                                          layout::kDesignedPixelsPerInch), FW_NORMAL);
+    scale_ = ScaleFor(pixelsPerInch, MetricsOf(screen, windowFont_).tmHeight);
+    labelFont_ = MakeFont(family, scale_(layout::kLabelFontPixels), FW_BOLD);
+    ReleaseDC(nullptr, screen);
+    if (windowFont_ == nullptr || labelFont_ == nullptr)
+        throw Exception(std::string(msg::kOutOfResources));
+}
+
+HWND MainWindow::MakeControl(const layout::ControlInfo& info)
+{
+    const RECT bounds{scale_(info.left), scale_(info.top), scale_(info.left + info.width),
+                      scale_(info.top + info.height)};
+    const std::wstring text = WideForDisplay(info.text);
+    HFONT font = info.font == layout::Font::Label ? labelFont_ : windowFont_;
+    const auto id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(info.id));
+    auto make = [&](DWORD extended, const wchar_t* windowClass, DWORD style) {
+        return CreateWindowExW(extended, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | style,
+                               bounds.left, bounds.top, bounds.right - bounds.left,
+                               bounds.bottom - bounds.top, hwnd_, id, instance_, nullptr);
+    };
+    HWND control = nullptr;
+    switch (info.kind) {
+    case Kind::Label:
+        control = make(0, L"STATIC", SS_LEFT | SS_NOPREFIX);
+        break;
+    case Kind::Edit:
+        control = make(WS_EX_CLIENTEDGE, L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL);
+        break;
+    case Kind::Button:
+        control = make(0, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY);
+        break;
+    case Kind::Image:
+        control = (info.control == layout::kLogo ? logo_ : picture_).Create(hwnd_, info.id, bounds);
+        break;
+    }
+    if (control == nullptr) throw Exception(std::string(msg::kCannotCreateWindow));
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (info.kind == Kind::Label) SizeLabelToText(control, font);
+    if (info.kind == Kind::Edit) {
+        SendMessageW(control, EM_SETLIMITTEXT, 0, 0);  // no length limit
+        SetWindowSubclass(control, &AutoSelectProc, 1, 0);
+    }
+    RECT placed;
+    GetWindowRect(control, &placed);
+    MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&placed), 2);
+    extent_.cx = std::max(extent_.cx, placed.right);
+    extent_.cy = std::max(extent_.cy, placed.bottom);
+    return control;
+}
+
+void MainWindow::SizeLabelToText(HWND label, HFONT font)
+{
+    const int length = GetWindowTextLengthW(label);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    GetWindowTextW(label, text.data(), length + 1);
+    HDC context = GetDC(label);
+    HGDIOBJ previous = SelectObject(context, font);
+    SIZE size{};
+    GetTextExtentPoint32W(context, text.c_str(), length, &size);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(context, &metrics);
+    SelectObject(context, previous);
+    ReleaseDC(label, context);
+    SetWindowPos(label, nullptr, 0, 0, size.cx, metrics.tmHeight,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Tab follows the order of the child windows: put the tab stops first, in tab order.
+void MainWindow::ArrangeTabOrder()
+{
+    HWND after = HWND_TOP;
+    for (Control control : layout::kTabOrder) {
+        HWND handle = ControlHandle(control);
+        SetWindowPos(handle, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        after = handle;
+    }
+}
+
+// ---- Size and scrolling -------------------------------------------------------------------------
+
+void MainWindow::FormResize()
+{
+    SetOuterWidth(layout::kOuterWidth);
+    SetOuterHeight(layout::kOuterHeight);
+}
+
+void MainWindow::SetOuterWidth(int width)
+{
+    RECT outer;
+    GetWindowRect(hwnd_, &outer);
+    if (outer.right - outer.left == width) return;
+    SetWindowPos(hwnd_, nullptr, 0, 0, width, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void MainWindow::SetOuterHeight(int height)
+{
+    RECT outer;
+    GetWindowRect(hwnd_, &outer);
+    if (outer.bottom - outer.top == height) return;
+    SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left, height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void MainWindow::LeaveMaximized()
+{
+    if (!IsZoomed(hwnd_)) return;
+    RECT maximised;
+    GetWindowRect(hwnd_, &maximised);
+    ShowWindow(hwnd_, SW_RESTORE);
+    SetWindowPos(hwnd_, nullptr, maximised.left, maximised.top, layout::kOuterWidth,
+                 layout::kOuterHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void MainWindow::UpdateScrollBars()
+{
+    if (updatingScrollBars_) return;
+    updatingScrollBars_ = true;
+    RECT client{};
+    // Showing the bar of one axis narrows the other: a second pass settles both.
+    for (int pass = 0; pass < 2; ++pass) {
+        GetClientRect(hwnd_, &client);
+        for (const auto& [bar, extent, visible] :
+             {std::tuple{SB_HORZ, extent_.cx, client.right}, std::tuple{SB_VERT, extent_.cy, client.bottom}}) {
+            SCROLLINFO info{};
+            info.cbSize = sizeof info;
+            info.fMask = SIF_RANGE | SIF_PAGE;
+            info.nMax = extent - 1;
+            info.nPage = static_cast<UINT>(std::max(0, static_cast<int>(visible)));
+            SetScrollInfo(hwnd_, bar, &info, TRUE);
+        }
+    }
+    GetClientRect(hwnd_, &client);
+    ScrollTo(ClampScroll(scroll_.x, extent_.cx, client.right),
+             ClampScroll(scroll_.y, extent_.cy, client.bottom));
+    updatingScrollBars_ = false;
+}
+
+void MainWindow::ScrollTo(int x, int y)
+{
+    const int dx = static_cast<int>(scroll_.x) - x;
+    const int dy = static_cast<int>(scroll_.y) - y;
+    if (dx == 0 && dy == 0) return;
+    scroll_ = {x, y};
+    ScrollWindowEx(hwnd_, dx, dy, nullptr, nullptr, nullptr, nullptr,
+                   SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+    SetScrollPos(hwnd_, SB_HORZ, x, TRUE);
+    SetScrollPos(hwnd_, SB_VERT, y, TRUE);
+}
+
+void MainWindow::OnScroll(int bar, int request)
+{
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    GetScrollInfo(hwnd_, bar, &info);
+    int position = info.nPos;
+    const int page = static_cast<int>(info.nPage);
+    switch (request) {
+    case SB_LINEUP: position -= scale_(kScrollLine); break;
+    case SB_LINEDOWN: position += scale_(kScrollLine); break;
+    case SB_PAGEUP: position -= page; break;
+    case SB_PAGEDOWN: position += page; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: position = info.nTrackPos; break;
+    case SB_TOP: position = 0; break;
+    case SB_BOTTOM: position = info.nMax; break;
+    default: return;
+    }
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    if (bar == SB_HORZ)
+        ScrollTo(ClampScroll(position, extent_.cx, client.right), scroll_.y);
+    else
+        ScrollTo(scroll_.x, ClampScroll(position, extent_.cy, client.bottom));
+}
+
+void MainWindow::OnMouseWheel(int delta)
+{
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    const int step = MulDiv(delta, 3 * scale_(kScrollLine), WHEEL_DELTA);
+    ScrollTo(scroll_.x, ClampScroll(scroll_.y - step, extent_.cy, client.bottom));
+}
+
+void MainWindow::ScrollIntoView(HWND control)
+{
+    RECT bounds, client;
+    GetWindowRect(control, &bounds);
+    MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&bounds), 2);
+    GetClientRect(hwnd_, &client);
+    // In the coordinates of the unscrolled controls.
+    const int x = ScrollToShow(scroll_.x, client.right, bounds.left + scroll_.x,
+                               bounds.right + scroll_.x);
+    const int y = ScrollToShow(scroll_.y, client.bottom, bounds.top + scroll_.y,
+                               bounds.bottom + scroll_.y);
+    ScrollTo(ClampScroll(x, extent_.cx, client.right), ClampScroll(y, extent_.cy, client.bottom));
+}
+
+}  // namespace velmora::win32
