@@ -9,7 +9,7 @@ set -euo pipefail
 
 # Building and running the window and velmora-cli (release preset).
 runtime=(
-  cmake make g++ pkg-config dpkg-dev libxcb1-dev zlib1g-dev libpng-dev
+  cmake make g++ pkg-config dpkg-dev libxcb1-dev zlib1g-dev
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-liberation2
 )
 # Tests, benchmarks, fuzzers, the window on virtual screens, packaging checks, Windows builds.

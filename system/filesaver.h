@@ -11,28 +11,44 @@
 // a pipe) is opened and written directly.
 //
 // Failures:
-//   EFCreateError "Impossible de créer le fichier <name>"  the file cannot be opened or created:
-//                 missing folder, a folder as target, no right to write the file or in its folder,
-//                 a name the system refuses
-//   EWriteError   "Erreur d'écriture dans le flux"          a write stored fewer bytes than given
-//                 (disk full, device error), or flushing failed
-//   EFileExists   "Le fichier <name> existe déjà"           the target exists and replacing was
-//                                                           not allowed
-// <name> is the name as given, unchanged; it is the failure's Subject(), and Problem() says why
-// when the system told (engine/barcode/messages.h: dossier introuvable, permission refusée, disque plein...).
+//   FileCreateError  "Impossible de créer le fichier <name>"  the file cannot be opened or created:
+//                    missing folder, a folder as target, no right to write the file or in its
+//                    folder, a name the system refuses
+//   WriteError       "Erreur d'écriture dans le flux"  a write stored fewer bytes than given (disk
+//                    full, device error), or flushing failed
+//   FileExistsError  "Le fichier <name> existe déjà"  the target exists and replacing was not
+//                    allowed
+// <name> is the name as given, unchanged; it is the failure's Subject(), and Cause() says why when
+// the system told (dossier introuvable, permission refusée, disque plein...).
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string>
 
+#include "engine/barcode/failure.h"
 #include "engine/barcode/raster.h"
 
 namespace velmora {
 
+class FileCreateError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class WriteError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class FileExistsError : public Exception {
+public:
+    using Exception::Exception;
+};
+
 struct SaveOptions {
-    // Replace an existing file. When false an existing target gives EFileExists and is untouched;
-    // the check and the rename are one atomic step.
+    // Replace an existing file. When false an existing target gives FileExistsError and is
+    // untouched; the check and the rename are one atomic step.
     bool replace_existing = true;
     // Flush the file to disk before it is put in place. A caller writing many files may turn this
     // off and flush the whole file system once at the end (FlushFileSystemOf).

@@ -30,40 +30,39 @@ namespace {
 
 using detail::ThrowExists;
 
-// Why a call failed, from the system's error code, in the words of engine/barcode/messages.h.
-msg::FileProblem ProblemOf(DWORD error) noexcept
+// Why a call failed, from the system's error code, in the words of engine/barcode/failure.h.
+Reason ProblemOf(DWORD error) noexcept
 {
-    using msg::FileProblem;
     switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_DRIVE:
-        return FileProblem::kFolderNotFound;
+        return Reason::kFolderNotFound;
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-        return FileProblem::kPermission;
+        return Reason::kPermission;
     case ERROR_WRITE_PROTECT:
-        return FileProblem::kReadOnly;
+        return Reason::kReadOnly;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-        return FileProblem::kDiskFull;
+        return Reason::kDiskFull;
     case 1295:  // ERROR_DISK_QUOTA_EXCEEDED, which not every SDK names
-        return FileProblem::kQuota;
+        return Reason::kQuota;
     case ERROR_FILENAME_EXCED_RANGE:
     case ERROR_BUFFER_OVERFLOW:
-        return FileProblem::kNameTooLong;
+        return Reason::kNameTooLong;
     case ERROR_INVALID_NAME:
     case ERROR_BAD_PATHNAME:
     case ERROR_DIRECTORY:
-        return FileProblem::kBadName;
+        return Reason::kBadName;
     case ERROR_CANT_RESOLVE_FILENAME:
-        return FileProblem::kLinkLoop;
+        return Reason::kLinkLoop;
     case ERROR_BROKEN_PIPE:
     case ERROR_NO_DATA:
-        return FileProblem::kClosedPipe;
+        return Reason::kClosedPipe;
     default:
-        return FileProblem::kOther;
+        return Reason::kSystemError;
     }
 }
 
@@ -73,7 +72,7 @@ msg::FileProblem ProblemOf(DWORD error) noexcept
     detail::ThrowCreateError(name, ProblemOf(error));
 }
 
-[[noreturn]] void ThrowCreateError(const std::string& name, msg::FileProblem problem)
+[[noreturn]] void ThrowCreateError(const std::string& name, Reason problem)
 {
     detail::ThrowCreateError(name, problem);
 }
@@ -216,9 +215,9 @@ void SaveBytes(const std::string& name, std::span<const std::uint8_t> bytes,
 {
     std::wstring target;
     if (name.empty())
-        ThrowCreateError(name, msg::FileProblem::kFolderNotFound);
+        ThrowCreateError(name, Reason::kFolderNotFound);
     if (!win32::WideFromUtf8(name, target))
-        ThrowCreateError(name, msg::FileProblem::kBadName);
+        ThrowCreateError(name, Reason::kBadName);
 
     const DWORD attributes = ::GetFileAttributesW(target.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
@@ -231,13 +230,13 @@ void SaveBytes(const std::string& name, std::span<const std::uint8_t> bytes,
             ThrowCreateError(name, error);
     } else {
         if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-            ThrowCreateError(name, msg::FileProblem::kIsFolder);
+            ThrowCreateError(name, Reason::kIsFolder);
         if (!options.replace_existing)
             ThrowExists(name);
         if (WriteToDevice(target, bytes))
             return;
         if (attributes & FILE_ATTRIBUTE_READONLY)
-            ThrowCreateError(name, msg::FileProblem::kPermission);
+            ThrowCreateError(name, Reason::kPermission);
     }
 
     std::wstring temporary_path;

@@ -1,23 +1,23 @@
 // SPDX-License-Identifier: MIT
 #include "system/saveerrors.h"
 
-#include "engine/barcode/errors.h"
+#include "system/filesaver.h"
 
 namespace velmora::detail {
 
-void ThrowCreateError(const std::string& name, msg::FileProblem problem)
+void ThrowCreateError(const std::string& name, Reason problem)
 {
-    throw EFCreateError(msg::CannotCreateFile(name), name, problem);
+    throw FileCreateError(Describe(Reason::kCannotCreateFile, {name}), name, problem);
 }
 
-void ThrowWriteError(msg::FileProblem problem)
+void ThrowWriteError(Reason problem)
 {
-    throw EWriteError(std::string(msg::kWriteError), {}, problem);
+    throw WriteError(std::string(Text(Reason::kWriteError)), {}, problem);
 }
 
 void ThrowExists(const std::string& name)
 {
-    throw EFileExists(msg::FileExists(name), name);
+    throw FileExistsError(Describe(Reason::kFileExists, {name}), name);
 }
 
 }  // namespace velmora::detail

@@ -6,15 +6,15 @@
 
 #include <string>
 
-#include "engine/barcode/messages.h"
+#include "engine/barcode/failure.h"
 
 namespace velmora::detail {
 
 // "Impossible de créer le fichier <name>"
 [[noreturn]] void ThrowCreateError(const std::string& name,
-                                   msg::FileProblem problem = msg::FileProblem::kNone);
+                                   Reason problem = Reason::kNone);
 // "Erreur d'écriture dans le flux"
-[[noreturn]] void ThrowWriteError(msg::FileProblem problem = msg::FileProblem::kNone);
+[[noreturn]] void ThrowWriteError(Reason problem = Reason::kNone);
 // "Le fichier <name> existe déjà"
 [[noreturn]] void ThrowExists(const std::string& name);
 

@@ -5,45 +5,44 @@
 
 namespace velmora {
 
-msg::FileProblem ProblemOfErrno(int error, bool reading) noexcept
+Reason ProblemOfErrno(int error, bool reading) noexcept
 {
-    using msg::FileProblem;
     switch (error) {
     case 0:
-        return FileProblem::kNone;
+        return Reason::kNone;
     case ENOENT:
     case ENOTDIR:
-        return reading ? FileProblem::kFileNotFound : FileProblem::kFolderNotFound;
+        return reading ? Reason::kFileNotFound : Reason::kFolderNotFound;
     case EACCES:
     case EPERM:
-        return reading ? FileProblem::kAccessDenied : FileProblem::kPermission;
+        return reading ? Reason::kAccessDenied : Reason::kPermission;
     case EISDIR:
-        return reading ? FileProblem::kIsFolderToRead : FileProblem::kIsFolder;
+        return reading ? Reason::kIsFolderToRead : Reason::kIsFolder;
     case EROFS:
-        return FileProblem::kReadOnly;
+        return Reason::kReadOnly;
     case ENOSPC:
-        return FileProblem::kDiskFull;
+        return Reason::kDiskFull;
 #ifdef EDQUOT
     case EDQUOT:
-        return FileProblem::kQuota;
+        return Reason::kQuota;
 #endif
     case ENAMETOOLONG:
-        return FileProblem::kNameTooLong;
+        return Reason::kNameTooLong;
     case EILSEQ:
     case EINVAL:
-        return FileProblem::kBadName;
+        return Reason::kBadName;
 #ifdef ELOOP
     case ELOOP:
-        return FileProblem::kLinkLoop;
+        return Reason::kLinkLoop;
 #endif
     case EPIPE:
-        return FileProblem::kClosedPipe;
+        return Reason::kClosedPipe;
     case EIO:
-        return FileProblem::kInputOutput;
+        return Reason::kInputOutput;
     case EFBIG:
-        return FileProblem::kFileTooBig;
+        return Reason::kFileTooBig;
     default:
-        return reading ? FileProblem::kUnreadable : FileProblem::kOther;
+        return reading ? Reason::kUnreadable : Reason::kSystemError;
     }
 }
 

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Why a file operation failed, from the C library's error code (errno), in the words of
-// engine/barcode/messages.h. `reading` chooses the reading forms ("fichier introuvable", "accès refusé",
+// engine/barcode/failure.h. `reading` chooses the reading forms ("fichier introuvable", "accès refusé",
 // "c'est un dossier, pas un fichier") over the writing ones ("dossier introuvable", "permission
 // refusée", "c'est un dossier").
 #pragma once
 
-#include "engine/barcode/messages.h"
+#include "engine/barcode/failure.h"
 
 namespace velmora {
 
-msg::FileProblem ProblemOfErrno(int error, bool reading = false) noexcept;
+Reason ProblemOfErrno(int error, bool reading = false) noexcept;
 
 }  // namespace velmora

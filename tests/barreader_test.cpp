@@ -68,7 +68,7 @@ TEST_P(ReadBarsFault, IsRefusedWithTheFirstFault)
     try {
         ReadBars(picture);
         FAIL() << "accepted";
-    } catch (const ENotAPicture& error) {
+    } catch (const NotABarcodePicture& error) {
         EXPECT_STREQ(error.what(), GetParam().reason);
     }
 }

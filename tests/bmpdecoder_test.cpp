@@ -81,7 +81,7 @@ TEST_P(DecodeMalformed, IsRefusedWithItsReason)
     try {
         DecodeBmp(bytes);
         FAIL() << "accepted";
-    } catch (const EBmpFormatError& error) {
+    } catch (const BmpFormatError& error) {
         EXPECT_STREQ(error.what(), GetParam().reason);
     }
 }
@@ -131,7 +131,7 @@ TEST(DecodeBmp, RefusesMasksThatAreNotOneRunOfBits)
 {
     Bytes bytes = test::EncodeVariant(Colourful(), {"bits32masks", 32, false, 40, true});
     Set(bytes, 54, 0x00000F0F);
-    EXPECT_THROW(DecodeBmp(bytes), EBmpFormatError);
+    EXPECT_THROW(DecodeBmp(bytes), BmpFormatError);
 }
 
 }  // namespace

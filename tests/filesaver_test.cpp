@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/barcode/errors.h"
+#include "engine/barcode/failure.h"
 #include "system/filesaver.h"
 #include "tests/picture_oracle.h"
 #include "tests/tempfolder.h"
@@ -118,7 +118,7 @@ TEST_P(SaveBytesCreateError, ReportsTheNameUnchangedAndCreatesNothing)
     try {
         SaveBytes(name, Bytes(100, 1));
         FAIL() << "saved " << name;
-    } catch (const EFCreateError& error) {
+    } catch (const FileCreateError& error) {
         EXPECT_EQ(std::string(error.what()), "Impossible de créer le fichier " + name);
     }
     EXPECT_TRUE(OtherEntries({"folder.bmp", "file.bmp"}).empty());
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SaveBytesTest, AnEmptyNameIsACreateError)
 {
-    EXPECT_THROW(SaveBytes("", Bytes(1, 1)), EFCreateError);
+    EXPECT_THROW(SaveBytes("", Bytes(1, 1)), FileCreateError);
 }
 
 TEST_F(SaveBytesTest, WithoutReplacingAnExistingFileIsLeftAlone)
@@ -149,7 +149,7 @@ TEST_F(SaveBytesTest, WithoutReplacingAnExistingFileIsLeftAlone)
     try {
         SaveBytes(PathOf("kept.bmp"), Bytes(9, 9), keep);
         FAIL();
-    } catch (const EFileExists& error) {
+    } catch (const FileExistsError& error) {
         EXPECT_EQ(std::string(error.what()), "Le fichier " + PathOf("kept.bmp") + " existe déjà");
     }
     SaveBytes(PathOf("fresh.bmp"), Bytes(9, 9), keep);
@@ -172,9 +172,9 @@ std::string SaveInChild(const std::string& name, std::size_t size, void (*prepar
         std::string outcome = "ok";
         try {
             SaveBytes(name, Bytes(size, 0x42));
-        } catch (const EFCreateError& e) {
+        } catch (const FileCreateError& e) {
             outcome = std::string("create: ") + e.what();
-        } catch (const EWriteError& e) {
+        } catch (const WriteError& e) {
             outcome = std::string("write: ") + e.what();
         } catch (...) {
             outcome = "other";

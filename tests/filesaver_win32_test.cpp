@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/barcode/errors.h"
+#include "engine/barcode/failure.h"
 #include "system/filesaver.h"
 #include "tests/tempfolder.h"
 
@@ -104,7 +104,7 @@ TEST_P(SaveOnWindowsCreateError, ReportsTheNameAsGivenAndChangesNothing)
     try {
         SaveBytes(name, Bytes(100, 1));
         FAIL() << "saved " << name;
-    } catch (const EFCreateError& error) {
+    } catch (const FileCreateError& error) {
         EXPECT_EQ(error.Message(), "Impossible de créer le fichier " + name);
     }
     EXPECT_EQ(Read("readonly.bmp"), Bytes(3, 3));
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SaveOnWindows, AnEmptyNameIsACreateError)
 {
-    EXPECT_THROW(SaveBytes("", Bytes(1, 1)), EFCreateError);
+    EXPECT_THROW(SaveBytes("", Bytes(1, 1)), FileCreateError);
 }
 
 TEST_F(SaveOnWindows, WithoutReplacingAnExistingNameFailsAndKeepsTheFile)
@@ -134,7 +134,7 @@ TEST_F(SaveOnWindows, WithoutReplacingAnExistingNameFailsAndKeepsTheFile)
     try {
         SaveBytes(NameOf("kept.bmp"), Bytes(9, 9), keep);
         FAIL();
-    } catch (const EFileExists& error) {
+    } catch (const FileExistsError& error) {
         EXPECT_EQ(error.Message(), "Le fichier " + NameOf("kept.bmp") + " existe déjà");
     }
     SaveBytes(NameOf("fresh.bmp"), Bytes(9, 9), keep);
@@ -150,7 +150,7 @@ TEST_F(SaveOnWindows, ATargetHeldOpenByAnotherProgramStaysWholeAndNoTemporaryFil
     const HANDLE held = ::CreateFileW(wide.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    EXPECT_THROW(SaveBytes(NameOf("busy.bmp"), Bytes(117654, 9)), EFCreateError);
+    EXPECT_THROW(SaveBytes(NameOf("busy.bmp"), Bytes(117654, 9)), FileCreateError);
     ::CloseHandle(held);
     EXPECT_EQ(Read("busy.bmp"), Bytes(1000, 4));
     EXPECT_EQ(Entries(), std::vector<std::string>{"busy.bmp"});

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/barcode/errors.h"
+#include "engine/barcode/failure.h"
 #include "engine/barcode/numberentry.h"
 
 namespace velmora {
@@ -52,7 +52,7 @@ TEST_P(RejectedText, RaisesTheConversionErrorWithTheTextUnchanged)
     try {
         ParseBoxNumber(text);
         FAIL() << "accepted '" << text << "'";
-    } catch (const EConvertError& error) {
+    } catch (const ConversionError& error) {
         EXPECT_EQ(std::string(error.what()), "'" + text + "' n'est pas une valeur entière correcte");
     }
 }
@@ -71,7 +71,7 @@ TEST(ParseBoxNumber, KeepsANulCharacterOfTheTextInTheMessage)
     try {
         ParseBoxNumber(text);
         FAIL();
-    } catch (const EConvertError& error) {
+    } catch (const ConversionError& error) {
         EXPECT_EQ(error.Message(), "'" + text + "' n'est pas une valeur entière correcte");
     }
 }
@@ -174,7 +174,7 @@ TEST_P(ConversionOrder, ReportsTheFirstRejectedTextFromTheRight)
     try {
         BuildBarPattern(c.left, c.middle, c.right);
         FAIL() << "no error";
-    } catch (const EConvertError& error) {
+    } catch (const ConversionError& error) {
         EXPECT_EQ(DisplayText(error.what()), c.message);
     }
 }
@@ -208,20 +208,6 @@ INSTANTIATE_TEST_SUITE_P(Messages, DisplayRule,
                                            Display{"trouvée", "trouvée."},
                                            Display{"question ?", "question ?."},
                                            Display{"fin !", "fin !"}));
-
-TEST(ErrorBoxText, OneTextForEveryKindOfException)
-{
-    auto shown = [](auto&& error) { return ErrorBoxText(std::make_exception_ptr(error)); };
-    EXPECT_EQ(shown(EConvertError("'12 ' n'est pas une valeur entière correcte")),
-              "'12 ' n'est pas une valeur entière correcte.");
-    EXPECT_EQ(shown(EFCreateError("Impossible de créer le fichier a.")),
-              "Impossible de créer le fichier a.");  // ends in ".": no second period
-    EXPECT_EQ(shown(EWriteError(std::string("nul \0 gardé", 12))),
-              std::string("nul \0 gardé.", 13));  // the whole message, past a NUL
-    EXPECT_EQ(shown(std::runtime_error("autre")), "autre.");
-    EXPECT_EQ(shown(std::bad_alloc()), "Mémoire insuffisante.");
-    EXPECT_EQ(shown(42), "Erreur inattendue.");
-}
 
 }  // namespace
 }  // namespace velmora

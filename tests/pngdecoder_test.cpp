@@ -4,11 +4,8 @@
 // and damaged files refused with a French reason.
 //
 // The pixels a PNG file decodes to are those of libpng's simplified reader. Pictures built here
-// from samples are compared with PngColourRule applied to those samples: on Linux, where DecodePng
-// is libpng, this checks the rule against libpng; on Windows, where DecodePng asks the system's
-// decoder for the samples, it checks that decoder against the same rule. (Interlaced 16-bit
-// pictures without alpha and palettes with partial alpha, which libpng alone gets wrong, are read
-// through the rule on Linux too: for them the test checks that path.)
+// from samples are compared with PngColourRule applied to those samples, the rule that reproduces
+// libpng's colours; the files other programs write are compared with the picture itself.
 #include <gtest/gtest.h>
 
 #include <zlib.h>
@@ -26,7 +23,7 @@
 #include "engine/codec/pngdecoder.h"
 #include "engine/codec/pngencoder.h"
 #include "engine/codec/pngstructure.h"
-#include "engine/codec/picturedecoder.h"
+#include "engine/codec/pictureformat.h"
 #include "engine/codec/bmpencoder.h"
 #include "tests/picture_oracle.h"
 
@@ -459,7 +456,7 @@ TEST(DecodePng, RefusesDamagedFilesWithTheReason)
         try {
             DecodePng(damage.bytes);
             ADD_FAILURE() << damage.name << ": accepted";
-        } catch (const EPngFormatError& error) {
+        } catch (const PngFormatError& error) {
             EXPECT_EQ(error.Message(), damage.reason) << damage.name;
         }
     }
@@ -488,7 +485,7 @@ TEST(DecodePicture, TellsTheFormatByItsSignature)
     try {
         DecodePicture(text);
         ADD_FAILURE() << "accepted";
-    } catch (const EPictureFormatError& error) {
+    } catch (const UnknownPictureFormat& error) {
         EXPECT_EQ(error.Message(), "ce n'est ni un fichier BMP ni un fichier PNG");
     }
 }

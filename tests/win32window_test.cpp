@@ -15,7 +15,7 @@
 #include "faces/win32/bitmaps.h"
 #include "faces/win32/clipboard.h"
 #include "engine/barcode/drawing.h"
-#include "engine/barcode/errors.h"
+#include "engine/barcode/failure.h"
 #include "engine/barcode/numberentry.h"
 #include "engine/codec/bmpencoder.h"
 
@@ -125,15 +125,15 @@ TEST_F(ProgramResources, VersionInformationIsFrenchWithTheProjectVersion)
     EXPECT_EQ(value(L"LegalCopyright"), L"\u00A9 2026 Velmora");
 }
 
-TEST(ResourceLoading, AMissingBitmapGivesEResNotFoundWithItsName)
+TEST(ResourceLoading, AMissingBitmapGivesResourceNotFoundWithItsName)
 {
     // This test program has no logo of its own.
     try {
         LoadBitmapResource(GetModuleHandleW(nullptr), "live");
         FAIL() << "no exception";
-    } catch (const EResNotFound& error) {
+    } catch (const window::ResourceNotFound& error) {
         EXPECT_EQ(error.Message(), "Ressource live non trouvée");
-        EXPECT_EQ(ErrorBoxText(std::current_exception()), "Ressource live non trouvée.");
+        EXPECT_EQ(window::ErrorBoxText(std::current_exception()), "Ressource live non trouvée.");
     }
 }
 

@@ -16,12 +16,11 @@ int BarColumn(int bar) noexcept  // bar 1..25
     return kFirstBarX + kBarPitch * (bar - 1);
 }
 
-[[noreturn]] void Fail(const std::string& reason)
+template <typename... Arguments>
+[[noreturn]] void Fail(Reason reason, const Arguments&... arguments)
 {
-    throw ENotAPicture(reason);
+    throw NotABarcodePicture(DescribeWith(reason, arguments...));
 }
-
-std::string At(int x, int y);
 
 // Which pixels of the 280 x 140 picture are dark, worked out once; for a picture at scale N, from
 // the top-left pixel of each N x N block, after checking that the whole block agrees with it.
@@ -51,28 +50,16 @@ private:
             const std::uint8_t* row = picture.Row(y);
             for (int x = 0; x < picture.Width(); ++x, row += 3) {
                 if (IsDark({row[0], row[1], row[2]}) != dark_[Index(x / scale, y / scale)])
-                    throw ENotAPicture("pixel " + At(x, y) + " différent du reste de son bloc de " +
-                                       std::to_string(scale) + " × " + std::to_string(scale) +
-                                       " pixels");
+                    Fail(Reason::kBlockNotUniform, x, y, scale);
             }
         }
     }
     std::vector<bool> dark_;
 };
 
-std::string At(int x, int y)
-{
-    std::string at = "(";
-    at += std::to_string(x);
-    at += ", ";
-    at += std::to_string(y);
-    at += ')';
-    return at;
-}
-
 std::string Columns(int count)
 {
-    return std::to_string(count) + (count > 1 ? " colonnes noires" : " colonne noire");
+    return DescribeWith(count == 1 ? Reason::kBlackColumn : Reason::kBlackColumns, count);
 }
 
 // Dark columns in a row from the bar's first column on, at most up to the next bar's column.
@@ -87,24 +74,21 @@ int RunLength(const DarkMap& dark, int bar, int y)
 
 bool ReadBarWidth(const DarkMap& dark, int bar)
 {
-    const std::string name = "la barre " + std::to_string(bar);
     const int width = RunLength(dark, bar, kBarTop);
     if (width != kNarrowBar && width != kWideBar)
-        Fail(name + " a " + Columns(width) + " au lieu de 3 ou 6 (ligne " +
-             std::to_string(kBarTop) + ")");
+        Fail(Reason::kBarWidth, bar, Columns(width), kNarrowBar, kWideBar, kBarTop);
     for (int y = kBarTop + 1; y <= kBarLastRow; ++y) {
         const int row_width = RunLength(dark, bar, y);
         if (row_width != width)
-            Fail(name + " n'a pas la même largeur partout : " + Columns(row_width) +
-                 " à la ligne " + std::to_string(y) + ", " + std::to_string(width) +
-                 " à la ligne " + std::to_string(kBarTop));
+            Fail(Reason::kBarNotEven, bar, Columns(row_width), y, width, kBarTop);
     }
     return width == kWideBar;
 }
 
-std::string ElementAt(int y)
+// Where a missing pixel belongs: the chevron band's rows, or the frame.
+std::string_view ElementAt(int y)
 {
-    return y >= 91 && y <= 110 ? "la bande en chevrons" : "le cadre";
+    return Text(y >= kBandTop && y <= kBandLastRow ? Reason::kInChevronBand : Reason::kInFrame);
 }
 
 void CompareWith(const DarkMap& dark_map, const Bitmap& expected)
@@ -115,8 +99,8 @@ void CompareWith(const DarkMap& dark_map, const Bitmap& expected)
             if (dark == expected.IsBlack(x, y))
                 continue;
             if (dark)
-                Fail("pixel noir en trop en " + At(x, y));
-            Fail("pixel noir manquant en " + At(x, y) + " dans " + ElementAt(y));
+                Fail(Reason::kExtraBlackPixel, x, y);
+            Fail(Reason::kMissingBlackPixel, x, y, ElementAt(y));
         }
     }
 }
@@ -141,8 +125,7 @@ BarReading ReadBars(const Bitmap& picture)
     const int scale = picture.Width() / kPictureWidth;
     if (scale < 1 || scale > kMaxScale || picture.Width() != kPictureWidth * scale ||
         picture.Height() != kPictureHeight * scale)
-        Fail("taille " + std::to_string(picture.Width()) + " × " +
-             std::to_string(picture.Height()) + " au lieu de 280 × 140 ou d'un multiple entier");
+        Fail(Reason::kPictureSize, picture.Width(), picture.Height(), kPictureWidth, kPictureHeight);
 
     const DarkMap dark(picture, scale);
     BarReading reading;
@@ -154,7 +137,7 @@ BarReading ReadBars(const Bitmap& picture)
         pattern[index] = reading.wide[index] ? 1 : 0;
     }
     if (reading.wide[kBarCount - 1])
-        Fail("la barre 25 est large alors qu'elle est toujours étroite");
+        Fail(Reason::kClosingBarWide, kBarCount);
     CompareWith(dark, DrawPicture(pattern));
 
     for (std::size_t group = 0; group < 3; ++group) {

@@ -13,20 +13,21 @@
 // it; its first pixel that differs from the top-left one of its block is reported otherwise.
 //
 // ReadBars checks the size (and the blocks), then the width of each bar, then compares every pixel with the picture
-// the bars stand for, and reports the first fault it meets as ENotAPicture with a French reason,
+// the bars stand for, and reports the first fault it meets as NotABarcodePicture with a French reason,
 // e.g. "pixel noir manquant en (12, 0) dans le cadre".
 #pragma once
 
 #include <array>
 #include <string>
 
-#include "engine/barcode/errors.h"
+#include "engine/barcode/failure.h"
 #include "engine/barcode/numberentry.h"
 #include "engine/barcode/raster.h"
 
 namespace velmora {
 
-class ENotAPicture : public Exception {
+// A picture that is not exactly one this program draws, with the first fault found.
+class NotABarcodePicture : public Exception {
 public:
     using Exception::Exception;
 };

@@ -29,6 +29,10 @@ inline constexpr int kBarLastRow = 59;
 inline constexpr int kNarrowBar = 3;
 inline constexpr int kWideBar = 6;
 
+// The rows the chevron band covers (its two halves, i = 1..10 above).
+inline constexpr int kBandTop = 91;
+inline constexpr int kBandLastRow = 110;
+
 // A new all-white picture of 280 x 140.
 Bitmap NewPicture();
 

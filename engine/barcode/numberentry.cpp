@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "engine/barcode/errors.h"
 
 namespace velmora {
 namespace {
@@ -88,7 +87,7 @@ std::int32_t ParseBoxNumber(std::string_view text)
 {
     if (const auto number = TryParseBoxNumber(text))
         return *number;
-    throw EConvertError(msg::NotAnInteger(text), std::string(text));
+    throw ConversionError(Describe(Reason::kNotAnInteger, {text}), std::string(text));
 }
 
 BarGroup CodeGroup(std::int32_t number) noexcept

@@ -8,7 +8,7 @@
 // by one or more hexadecimal digits (either case), with no sign. Nothing may follow the last digit.
 // Decimal values must lie in [-2^31, 2^31-1]. Hexadecimal values may have any number of leading
 // zeros but at most eight significant digits; their 32 bits are read as two's complement
-// ($FFFFFFFF is -1). Every other text is rejected with EConvertError
+// ($FFFFFFFF is -1). Every other text is rejected with ConversionError
 // "'<text>' n'est pas une valeur entière correcte", the text inserted unchanged.
 //
 // A number n is coded into a group of eight values by dividing the rest, starting at n, by 128, 64,
@@ -25,7 +25,15 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/barcode/failure.h"
+
 namespace velmora {
+
+// A box text that is no whole number: Reason::kNotAnInteger, the text as its subject.
+class ConversionError : public Exception {
+public:
+    using Exception::Exception;
+};
 
 inline constexpr int kGroupSize = 8;
 inline constexpr int kBarCount = 3 * kGroupSize + 1;
@@ -36,7 +44,7 @@ using BarPattern = std::array<std::int32_t, kBarCount>;  // index 0 is position 
 // The number a box text stands for, or nothing when the text is rejected. Never throws.
 std::optional<std::int32_t> TryParseBoxNumber(std::string_view text) noexcept;
 
-// The number a box text stands for; throws EConvertError for a rejected text.
+// The number a box text stands for; throws ConversionError for a rejected text.
 std::int32_t ParseBoxNumber(std::string_view text);
 
 // The eight values of one number's group.
@@ -46,14 +54,14 @@ BarGroup CodeGroup(std::int32_t number) noexcept;
 BarPattern CodeNumbers(std::int32_t left, std::int32_t middle, std::int32_t right) noexcept;
 
 // The numbers of the three box texts given left, middle, right, returned in that order. The texts
-// are converted right box first, then middle, then left; the EConvertError of the first rejected
+// are converted right box first, then middle, then left; the ConversionError of the first rejected
 // one passes through unchanged.
 std::array<std::int32_t, 3> ParseBoxNumbers(std::string_view left, std::string_view middle,
                                             std::string_view right);
 
 // The pattern of the three box texts given left, middle, right. The texts are converted right box
 // first, then middle, then left, so that a click reports the first rejected text in that order;
-// the EConvertError of the first rejected one passes through unchanged.
+// the ConversionError of the first rejected one passes through unchanged.
 BarPattern BuildBarPattern(std::string_view left, std::string_view middle, std::string_view right);
 
 }  // namespace velmora

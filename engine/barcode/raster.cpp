@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "engine/barcode/raster.h"
 
+#include "engine/barcode/failure.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace velmora {
@@ -28,7 +31,7 @@ void AndBytes(std::uint8_t* target, const std::uint8_t* mask, std::size_t count)
 void CheckRasterSize(int width, int height)
 {
     if (width < 0 || height < 0 || width > Bitmap::kMaxSide || height > Bitmap::kMaxSide)
-        throw std::invalid_argument("taille d'image hors limites");
+        throw std::invalid_argument(std::string(Text(Reason::kRasterSize)));
 }
 
 Bitmap::Bitmap(int width, int height)

@@ -4,13 +4,16 @@
 #include <cstddef>
 #include <cstring>
 #include <stdexcept>
+#include <string>
+
+#include "engine/barcode/failure.h"
 
 namespace velmora {
 
 Bitmap ScaleUp(const Bitmap& bitmap, int factor)
 {
     if (factor < 1 || factor > kMaxScale)
-        throw std::invalid_argument("facteur d'agrandissement hors limites");
+        throw std::invalid_argument(std::string(Text(Reason::kScaleOutOfRange)));
     Bitmap scaled(bitmap.Width() * factor, bitmap.Height() * factor);
     const auto scaled_bytes = static_cast<std::size_t>(scaled.Width()) * 3;
     for (int y = 0; y < bitmap.Height(); ++y) {

@@ -12,14 +12,15 @@ namespace {
 
 constexpr std::size_t kFileHeaderSize = 14;
 
-[[noreturn]] void Fail(const std::string& reason)
+template <typename... Arguments>
+[[noreturn]] void Fail(Reason reason, const Arguments&... arguments)
 {
-    throw EBmpFormatError(reason);
+    throw BmpFormatError(DescribeWith(reason, arguments...));
 }
 
 [[noreturn]] void FailTruncated()
 {
-    Fail("fichier BMP tronqué");
+    Fail(Reason::kBmpTruncated);
 }
 
 // Little-endian reads inside the input; any read past its end means a truncated file.
@@ -59,7 +60,7 @@ struct Channel {
         channel.shift = std::countr_zero(mask);
         const std::uint32_t bits = mask >> channel.shift;
         if ((bits & (bits + 1)) != 0)
-            Fail("masques de couleur invalides");
+            Fail(Reason::kBmpBadMasks);
         channel.max = bits;
         return channel;
     }
@@ -106,16 +107,16 @@ void CheckCompression(std::uint32_t compression, Layout& layout, const Reader& i
         return;
     }
     if (compression == 1 || compression == 2)
-        Fail("BMP compressé (RLE) non pris en charge");
+        Fail(Reason::kBmpRunLength);
     if (compression == 4 || compression == 5)
-        Fail("BMP contenant une image JPEG ou PNG non pris en charge");
-    Fail("BMP compressé (méthode " + std::to_string(compression) + ") non pris en charge");
+        Fail(Reason::kBmpEmbedded);
+    Fail(Reason::kBmpCompression, compression);
 }
 
 Layout ReadLayout(const Reader& in)
 {
     if (in.Size() < 2 || in.U(0, 2) != 0x4D42)
-        Fail("ce n'est pas un fichier BMP");
+        Fail(Reason::kNotBmp);
     Layout layout;
     const std::uint32_t pixel_offset = in.U(10, 4);
     const std::uint32_t header_size = in.U(14, 4);
@@ -138,32 +139,30 @@ Layout ReadLayout(const Reader& in)
         layout.bits = static_cast<int>(in.U(28, 2));
         colours_used = in.U(46, 4);
     } else {
-        Fail("en-tête BMP de " + std::to_string(header_size) + " octets non pris en charge");
+        Fail(Reason::kBmpHeaderSize, header_size);
     }
     if (planes != 1)
-        Fail("en-tête BMP invalide (" + std::to_string(planes) + " plans au lieu de 1)");
+        Fail(Reason::kBmpPlanes, planes);
     if (layout.bits != 1 && layout.bits != 4 && layout.bits != 8 && layout.bits != 24 &&
         layout.bits != 32)
-        Fail("BMP à " + std::to_string(layout.bits) + " bits par pixel non pris en charge");
+        Fail(Reason::kBmpBitCount, layout.bits);
     if (header_size != 12)
         CheckCompression(in.U(30, 4), layout, in);
 
     layout.top_down = raw_height < 0;
     layout.height = raw_height < 0 ? -raw_height : raw_height;
     if (layout.width <= 0 || layout.height <= 0)
-        Fail("dimensions invalides (" + std::to_string(layout.width) + " × " +
-             std::to_string(raw_height) + ")");
+        Fail(Reason::kBmpDimensions, layout.width, raw_height);
     if (layout.width > Bitmap::kMaxSide || layout.height > Bitmap::kMaxSide ||
         layout.width * layout.height > kMaxDecodedPixels)
-        Fail("image trop grande (" + std::to_string(layout.width) + " × " +
-             std::to_string(layout.height) + ")");
+        Fail(Reason::kPictureTooLarge, layout.width, layout.height);
 
     std::size_t tables_end = kFileHeaderSize + header_size;
     if (layout.masked && header_size == 40)
         tables_end += 12;  // the three masks follow the short header
     if (layout.bits <= 8) {
         if (colours_used > 256)
-            Fail("table de couleurs invalide (" + std::to_string(colours_used) + " couleurs)");
+            Fail(Reason::kBmpPalette, colours_used);
         const std::size_t full = std::size_t{1} << layout.bits;
         layout.palette_count = colours_used == 0 ? full : colours_used;
         layout.palette_offset = tables_end;
@@ -176,7 +175,7 @@ Layout ReadLayout(const Reader& in)
         static_cast<std::size_t>((layout.width * layout.bits + 31) / 32 * 4);
     layout.pixel_offset = pixel_offset;
     if (pixel_offset < tables_end)
-        Fail("position des pixels invalide (" + std::to_string(pixel_offset) + ")");
+        Fail(Reason::kBmpPixelOffset, pixel_offset);
     const std::size_t pixel_bytes = layout.row_size * static_cast<std::size_t>(layout.height);
     if (pixel_offset > in.Size() || in.Size() - pixel_offset < pixel_bytes)
         FailTruncated();
@@ -186,7 +185,7 @@ Layout ReadLayout(const Reader& in)
 Color PaletteColor(const Reader& in, const Layout& layout, std::uint32_t index)
 {
     if (index >= layout.palette_count)
-        Fail("indice de couleur " + std::to_string(index) + " hors de la table de couleurs");
+        Fail(Reason::kBmpColourIndex, index);
     const std::uint8_t* entry = in.At(layout.palette_offset + index * layout.palette_entry_size);
     return {entry[0], entry[1], entry[2]};
 }

@@ -11,7 +11,7 @@
 // Everything is checked against the size of the input before it is used or allocated: the headers,
 // the colour table and every pixel row must lie inside the bytes; the picture may hold at most
 // kMaxDecodedPixels pixels; a colour index must lie inside the table. Anything else (another
-// signature, compression, bit depth or header, a truncated file) throws EBmpFormatError with a
+// signature, compression, bit depth or header, a truncated file) throws BmpFormatError with a
 // French reason such as "fichier BMP tronqué". No other exception except std::bad_alloc.
 #pragma once
 
@@ -19,13 +19,13 @@
 #include <span>
 
 #include "engine/barcode/drawing.h"
-#include "engine/barcode/errors.h"
+#include "engine/barcode/failure.h"
 #include "engine/barcode/raster.h"
 #include "engine/barcode/scaling.h"
 
 namespace velmora {
 
-class EBmpFormatError : public Exception {
+class BmpFormatError : public Exception {
 public:
     using Exception::Exception;
 };

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "engine/codec/bmpencoder.h"
 
+#include "engine/barcode/failure.h"
 #include "engine/codec/pictureoptions.h"
 
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <string>
 
 namespace velmora {
 namespace {
@@ -34,7 +36,7 @@ void WriteHeaders(const Bitmap& bitmap, int dpi, std::uint8_t* out)
     const std::int32_t resolution = PixelsPerMetre(dpi);
     const std::size_t image_size = bitmap.RowSize() * static_cast<std::size_t>(bitmap.Height());
     if (image_size > std::numeric_limits<std::uint32_t>::max() - kBmpHeaderSize)
-        throw std::length_error("image trop grande pour le format BMP");
+        throw std::length_error(std::string(Text(Reason::kTooLargeForBmp)));
     const auto image = static_cast<std::uint32_t>(image_size);
 
     HeaderWriter w(out);

@@ -58,11 +58,6 @@ std::string Content(const Bilevel& bitmap, const PictureOptions& options)
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodePdf(const Bitmap& bitmap, const PictureOptions& options)
-{
-    return EncodePdf(Bilevel(bitmap), options);
-}
-
 std::vector<std::uint8_t> EncodePdf(const Bilevel& bitmap, const PictureOptions& options)
 {
     CheckPictureOptions(options);

@@ -15,13 +15,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/barcode/raster.h"
 #include "engine/barcode/bilevel.h"
 #include "engine/codec/pictureoptions.h"
 
 namespace velmora {
 
-std::vector<std::uint8_t> EncodePdf(const Bitmap& bitmap, const PictureOptions& options = {});
 std::vector<std::uint8_t> EncodePdf(const Bilevel& bilevel, const PictureOptions& options = {});
 
 }  // namespace velmora

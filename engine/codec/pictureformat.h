@@ -1,19 +1,25 @@
 // SPDX-License-Identifier: MIT
-// The picture file formats and the one entry point that encodes a picture into any of them.
+// The picture file formats, in one table, and the entry points that encode a picture into any of
+// them and decode any of them.
 //
-//   bmp  24-bit BMP (engine/codec/bmpencoder.h), scaled by ScaleUp; the default
-//   png  1-bit PNG (engine/codec/pngencoder.h)
-//   svg  vector rectangles (engine/codec/svgencoder.h)
-//   pdf  one vector page (engine/codec/pdfencoder.h)
+// Each row says how the format is named (the name --format takes, the name texts use, the
+// extension, the MIME type), a few French words on what it holds, and its encoder and decoder,
+// either of which may be missing (a format only written, or only read). The first row, BMP, is the
+// default. Adding a format is adding a row, and its value to PictureFormat.
+//
 // A format is named by its lowercase name ("png"), its name in any case, or the extension of a
-// file name (".PNG" as well as ".png"); a name with no known extension stands for BMP.
+// file name (".PNG" as well as ".png"); a name with no known extension stands for the default.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/barcode/bilevel.h"
+#include "engine/barcode/failure.h"
 #include "engine/barcode/numberentry.h"
 #include "engine/barcode/raster.h"
 #include "engine/codec/pictureoptions.h"
@@ -22,26 +28,59 @@ namespace velmora {
 
 enum class PictureFormat { kBmp, kPng, kSvg, kPdf };
 
+using Bytes = std::vector<std::uint8_t>;
+
+struct PictureFileFormat {
+    PictureFormat format;
+    std::string_view name;         // "png", lowercase
+    std::string_view title;        // "PNG", as texts name it
+    std::string_view extension;    // ".png"
+    std::string_view mime_type;    // "image/png"
+    std::string_view description;  // what the file holds, in French ("1 bit par pixel, compressé")
+    // The encoder, from the 24-bit picture or from the picture at one bit a pixel (the formats that
+    // need no more); both null for a format that is only read.
+    Bytes (*encode_colour)(Bitmap&& picture, const PictureOptions& options);
+    Bytes (*encode_bilevel)(const Bilevel& picture, const PictureOptions& options);
+    // The decoder: whether bytes begin as the format's files do, and the picture they hold; null
+    // for a format that is only written.
+    bool (*recognise)(std::span<const std::uint8_t> bytes) noexcept;
+    Bitmap (*decode)(std::span<const std::uint8_t> bytes);
+
+    constexpr bool Writes() const noexcept { return encode_colour != nullptr || encode_bilevel != nullptr; }
+    constexpr bool Reads() const noexcept { return decode != nullptr; }
+};
+
+// Every format, the default first.
+std::span<const PictureFileFormat> PictureFormats() noexcept;
+const PictureFileFormat& FormatInfo(PictureFormat format) noexcept;
+// FormatInfo(format).name, .extension: "png", ".png".
+std::string_view FormatName(PictureFormat format) noexcept;
+std::string_view FormatExtension(PictureFormat format) noexcept;
+
 // The format of a name such as "png" or "PNG"; nothing for an unknown name.
 std::optional<PictureFormat> ParsePictureFormat(std::string_view name) noexcept;
 
-// The format that a file name's extension asks for, BMP when it asks for none that is known.
+// The format that a file name's extension asks for, the default when it asks for none that is
+// known.
 PictureFormat FormatOfFileName(std::string_view file_name) noexcept;
 
-// "bmp", "png", "svg", "pdf".
-std::string_view FormatName(PictureFormat format) noexcept;
-
-// ".bmp", ".png", ".svg", ".pdf".
-std::string_view FormatExtension(PictureFormat format) noexcept;
-
-// The file image of the picture in the format, at the options' scale and resolution. With the
-// default options the BMP is exactly EncodeBmp(picture).
-std::vector<std::uint8_t> EncodePicture(Bitmap&& picture, PictureFormat format,
-                                        const PictureOptions& options = {});
+// The file image of the picture in a format that writes (std::invalid_argument for another), at
+// the options' scale and resolution. With the default options the BMP is exactly EncodeBmp(picture).
+Bytes EncodePicture(Bitmap&& picture, PictureFormat format, const PictureOptions& options = {});
 
 // The file image of a pattern's picture: EncodePicture(DrawPicture(pattern), format, options),
 // with the picture drawn at one bit a pixel for the formats that need no more.
-std::vector<std::uint8_t> EncodePicture(const BarPattern& pattern, PictureFormat format,
-                                        const PictureOptions& options = {});
+Bytes EncodePicture(const BarPattern& pattern, PictureFormat format,
+                    const PictureOptions& options = {});
+
+// Bytes in none of the formats read: "ce n'est ni un fichier BMP ni un fichier PNG".
+class UnknownPictureFormat : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The picture in a file of any format read, told by how its bytes begin; the decoder's own
+// failures pass through.
+Bitmap DecodePicture(std::span<const std::uint8_t> bytes);
 
 }  // namespace velmora

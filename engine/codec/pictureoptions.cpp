@@ -6,14 +6,16 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "engine/barcode/failure.h"
+
 namespace velmora {
 
 void CheckPictureOptions(const PictureOptions& options)
 {
     if (options.scale < 1 || options.scale > kMaxScale)
-        throw std::invalid_argument("facteur d'agrandissement hors limites");
+        throw std::invalid_argument(std::string(Text(Reason::kScaleOutOfRange)));
     if (options.dpi < 0 || options.dpi > kMaxDpi)
-        throw std::invalid_argument("résolution hors limites");
+        throw std::invalid_argument(std::string(Text(Reason::kDpiOutOfRange)));
 }
 
 std::int32_t PixelsPerMetre(int dpi) noexcept

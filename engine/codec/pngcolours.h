@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// PNG samples to the 8-bit sRGB colours of a 24-bit Bitmap, composed onto white, exactly as
-// libpng's simplified reader does it (the reference of engine/codec/pngdecoder.h on every platform), so
-// that a decoder whose library hands over the file's own samples gives the same pixels.
+// PNG samples to the 8-bit sRGB colours of a 24-bit Bitmap, composed onto white: the colours of
+// libpng's simplified reader, which most programs on Linux show, reproduced exactly, so that a
+// picture reads the same whatever system it is read on.
 //
 // The rule follows the file's gamma: gAMA or sRGB when present, otherwise sRGB for samples of up to
 // 8 bits and linear light for 16-bit samples. A sample of an opaque pixel is corrected from the
@@ -13,7 +13,7 @@
 //
 // libpng itself gets two kinds of file wrong (the rows of interlaced 16-bit pictures without
 // alpha; partly transparent palette colours, composed past the end of its tables): for them the
-// rule gives what it gives for the same samples stored in another way, on Linux too.
+// rule gives what it gives for the same samples stored in another way.
 #pragma once
 
 #include <cstdint>

@@ -8,20 +8,15 @@
 #include <cstring>
 #include <new>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "engine/barcode/bilevel.h"
+#include "engine/barcode/failure.h"
+#include "engine/codec/pngformat.h"
 
 namespace velmora {
 namespace {
-
-constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<std::uint8_t>(value >> shift));
-}
 
 // Appends a chunk whose data the caller has already appended after `start` + 8 bytes of room.
 void CloseChunk(std::vector<std::uint8_t>& out, std::size_t start)
@@ -32,7 +27,7 @@ void CloseChunk(std::vector<std::uint8_t>& out, std::size_t start)
             static_cast<std::uint8_t>(length >> (24 - 8 * i));
     const std::uint8_t* typed = out.data() + start + 4;
     const uLong crc = crc32(crc32(0, nullptr, 0), typed, static_cast<uInt>(length + 4));
-    PutU32(out, static_cast<std::uint32_t>(crc));
+    PngPutBig32(out, static_cast<std::uint32_t>(crc));
 }
 
 std::size_t OpenChunk(std::vector<std::uint8_t>& out, std::string_view type)
@@ -118,8 +113,8 @@ FilteredRows FilterRows(const Bilevel& bilevel, int scale)
     for (int y = 0; y < bilevel.Height(); ++y) {
         for (std::size_t k = 0; k < n; ++k, row += stride) {
             if (k > 0 || bilevel.SameAsAbove(y)) {
-                row[0] = 2;
-                adler.AddZeroRow(2, stride);
+                row[0] = static_cast<std::uint8_t>(PngFilter::kUp);
+                adler.AddZeroRow(row[0], stride);
                 continue;
             }
             if (scale == 1) {
@@ -177,10 +172,10 @@ public:
         stream_.next_out = buffer_.data();
         stream_.avail_out = static_cast<uInt>(buffer_.size());
         if (deflate(&stream_, Z_FINISH) != Z_STREAM_END)  // cannot happen: deflateBound's room
-            throw std::length_error("compression PNG impossible");
+            throw std::length_error(std::string(Text(Reason::kCompressionFailed)));
         out.insert(out.end(), buffer_.begin(),
                    buffer_.begin() + static_cast<std::ptrdiff_t>(stream_.total_out));
-        PutU32(out, static_cast<std::uint32_t>(rows.adler));
+        PngPutBig32(out, static_cast<std::uint32_t>(rows.adler));
     }
 
 private:
@@ -203,18 +198,19 @@ std::vector<std::uint8_t> EncodePng(const Bilevel& bitmap, const PictureOptions&
     const auto height = static_cast<std::uint32_t>(bitmap.Height() * options.scale);
     const FilteredRows rows = FilterRows(bitmap, options.scale);
 
-    std::vector<std::uint8_t> out(kSignature.begin(), kSignature.end());
+    std::vector<std::uint8_t> out(kPngSignature.begin(), kPngSignature.end());
     out.reserve(1024);
     std::size_t chunk = OpenChunk(out, "IHDR");
-    PutU32(out, width);
-    PutU32(out, height);
-    out.insert(out.end(), {1, 0, 0, 0, 0});  // depth 1, grey, deflate, adaptive filters, no interlace
+    PngPutBig32(out, width);
+    PngPutBig32(out, height);
+    // Depth 1, grey, deflate, adaptive filters, no interlacing.
+    out.insert(out.end(), {1, static_cast<std::uint8_t>(PngColourType::kGrey), 0, 0, 0});
     CloseChunk(out, chunk);
     if (options.dpi != 0) {
         chunk = OpenChunk(out, "pHYs");
         const auto per_metre = static_cast<std::uint32_t>(PixelsPerMetre(options.dpi));
-        PutU32(out, per_metre);
-        PutU32(out, per_metre);
+        PngPutBig32(out, per_metre);
+        PngPutBig32(out, per_metre);
         out.push_back(1);  // unit: metre
         CloseChunk(out, chunk);
     }

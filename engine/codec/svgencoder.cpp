@@ -61,11 +61,6 @@ void AppendRect(std::string& svg, const PixelRect& r)
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodeSvg(const Bitmap& bitmap, const PictureOptions& options)
-{
-    return EncodeSvg(Bilevel(bitmap), options);
-}
-
 std::vector<std::uint8_t> EncodeSvg(const Bilevel& bitmap, const PictureOptions& options)
 {
     CheckPictureOptions(options);

@@ -17,13 +17,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/barcode/raster.h"
 #include "engine/barcode/bilevel.h"
 #include "engine/codec/pictureoptions.h"
 
 namespace velmora {
 
-std::vector<std::uint8_t> EncodeSvg(const Bitmap& bitmap, const PictureOptions& options = {});
 std::vector<std::uint8_t> EncodeSvg(const Bilevel& bilevel, const PictureOptions& options = {});
 
 }  // namespace velmora

@@ -14,8 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/barcode/errors.h"
-#include "engine/barcode/messages.h"
+#include "engine/barcode/failure.h"
+#include "faces/cli/messages.h"
 #include "engine/barcode/numberentry.h"
 #include "faces/cli/csvreader.h"
 #include "faces/cli/fileinput.h"
@@ -110,7 +110,7 @@ BatchOptions ReadOptions(const ParsedArgs& args)
     if (const std::string* folder = args.Value("dir"))
         options.folder = *folder;
     if (const std::string* jobs = args.Value("jobs")) {
-        const std::string expected = msg::ExpectsJobs(kMaxJobs);
+        const std::string expected = msg::ExpectsNumber(1, static_cast<int>(kMaxJobs));
         const bool digits = !jobs->empty() && jobs->size() <= 4 &&
                             jobs->find_first_not_of("0123456789") == std::string::npos;
         const unsigned long value = digits ? std::stoul(*jobs) : 0;
@@ -142,12 +142,12 @@ std::string DefaultName(const std::array<std::int32_t, 3>& numbers, std::string_
 
 Failure Plain(std::string message)
 {
-    return Failure{std::move(message), {}, msg::FileProblem::kNone};
+    return Failure{std::move(message), {}, Reason::kNone};
 }
 
-bool IsSpaceProblem(msg::FileProblem problem)
+bool IsSpaceProblem(Reason problem)
 {
-    return problem == msg::FileProblem::kDiskFull || problem == msg::FileProblem::kQuota;
+    return problem == Reason::kDiskFull || problem == Reason::kQuota;
 }
 
 std::string JsonLine(const BatchLine& line)
@@ -275,7 +275,7 @@ private:
         line.texts.resize(3);
         try {
             line.numbers = ParseBoxNumbers(line.texts[0], line.texts[1], line.texts[2]);
-        } catch (const EConvertError& error) {
+        } catch (const ConversionError& error) {
             line.error = Failure::From(error);
             return;
         }
@@ -292,7 +292,7 @@ private:
         const auto [earlier, fresh] = claimed_.try_emplace(std::move(placement.key), line.line);
         if (!fresh)
             line.error = Failure{msg::SameFileAsLine(line.path, earlier->second), line.path,
-                                 msg::FileProblem::kNone};
+                                 Reason::kNone};
     }
 
     void Work(BatchLine& line) noexcept
@@ -312,12 +312,12 @@ private:
         if (!kind.exists)
             return;
         if (kind.folder)
-            line.error = Failure{msg::CannotCreateFile(line.path), line.path,
-                                 msg::FileProblem::kIsFolder};
+            line.error = Failure{Describe(Reason::kCannotCreateFile, {line.path}), line.path,
+                                 Reason::kIsFolder};
         else if (options_.no_clobber)
             line.skipped = true;
         else if (!options_.force)
-            line.error = Failure{msg::FileExists(line.path), line.path, msg::FileProblem::kNone};
+            line.error = Failure{Describe(Reason::kFileExists, {line.path}), line.path, Reason::kNone};
     }
 
     void Write(BatchLine& line, bool others_in_flight) noexcept
@@ -339,22 +339,22 @@ private:
             SaveBytes(line.path, bytes,
                       SaveOptions{.replace_existing = options_.force, .flush = false});
             line.bytes = bytes.size();
-        } catch (const EFileExists& error) {
+        } catch (const FileExistsError& error) {
             if (options_.no_clobber)
                 line.skipped = true;
             else
                 line.error = Failure::From(error);
         } catch (const Exception& error) {
             line.error = Failure::From(error);
-            if (others_in_flight && IsSpaceProblem(error.Problem())) {
+            if (others_in_flight && IsSpaceProblem(error.Cause())) {
                 line.retry_alone = true;
                 run_.GoSequential();
             }
         } catch (const std::bad_alloc&) {
-            line.error = Plain(std::string(msg::kOutOfMemory));
+            line.error = Plain(std::string(Text(Reason::kOutOfMemory)));
         } catch (const std::exception&) {
-            line.error = Failure{msg::CannotCreateFile(line.path), line.path,
-                                 msg::FileProblem::kOther};
+            line.error = Failure{Describe(Reason::kCannotCreateFile, {line.path}), line.path,
+                                 Reason::kSystemError};
         }
     }
 
@@ -438,7 +438,7 @@ int RunBatch(const ParsedArgs& args)
     unsigned long long size = 0;
     const int fd = OpenInput(options.input, size);
     if (fd < 0) {
-        const msg::FileProblem problem = ProblemOfErrno(errno, true);
+        const Reason problem = ProblemOfErrno(errno, true);
         PrintError(Failure{msg::CannotReadInput(options.input), options.input, problem});
         return kExitUsage;
     }

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/barcode/errors.h"
-#include "engine/barcode/messages.h"
+#include "engine/barcode/failure.h"
+#include "faces/cli/messages.h"
 #include "engine/barcode/numberentry.h"
 #include "faces/cli/batch.h"
 #include "faces/cli/decode.h"
@@ -189,7 +189,7 @@ int Run(int argc, char** argv)
     } catch (const Exception& error) {
         PrintError(Failure::From(error));
     } catch (const std::bad_alloc&) {
-        PrintError(msg::kOutOfMemory);
+        PrintError(Text(Reason::kOutOfMemory));
     }
     return kExitFailed;
 }

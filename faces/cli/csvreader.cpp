@@ -5,7 +5,7 @@
 #include <array>
 #include <cstddef>
 
-#include "engine/barcode/messages.h"
+#include "faces/cli/messages.h"
 
 namespace velmora::cli {
 namespace {

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "engine/barcode/barreader.h"
-#include "engine/barcode/errors.h"
-#include "engine/barcode/messages.h"
+#include "engine/barcode/failure.h"
+#include "faces/cli/messages.h"
 #include "faces/cli/fileinput.h"
 #include "faces/cli/json.h"
 #include "faces/cli/output.h"
-#include "engine/codec/picturedecoder.h"
+#include "engine/codec/pictureformat.h"
 
 namespace velmora::cli {
 namespace {
@@ -44,7 +44,7 @@ bool DecodeFile(const std::string& path, BarReading& reading, std::string& error
     } catch (const Exception& failure) {
         error = failure.Message();
     } catch (const std::bad_alloc&) {
-        error = msg::kOutOfMemory;
+        error = Text(Reason::kOutOfMemory);
     }
     return false;
 }
@@ -97,7 +97,7 @@ int RunDecode(const ParsedArgs& args)
         std::string error;
         const bool read = DecodeFile(file, reading, error);
         if (!read) {
-            PrintError(Failure{ShownName(file) + " : " + error, file, msg::FileProblem::kNone});
+            PrintError(Failure{ShownName(file) + " : " + error, file, Reason::kNone});
             status = kExitFailed;
         }
         std::string out;

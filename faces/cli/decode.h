@@ -3,7 +3,7 @@
 //
 //   velmora-cli decode [--bars] [--json] FILE...      ("-" reads standard input)
 //
-// Each file must be a BMP or PNG file (engine/codec/picturedecoder.h) holding a barcode picture of this
+// Each file must be a BMP or PNG file (engine/codec/pictureformat.h) holding a barcode picture of this
 // program, at any whole-pixel scale (engine/barcode/barreader.h). For each one, standard output gets the
 // three numbers "L M R" (prefixed by "FILE : " when several files are given), followed by the 25
 // letters N/W with --bars; with --json one object a file instead:

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "engine/barcode/messages.h"
+#include "faces/cli/messages.h"
 #include "faces/cli/platform.h"
 #include "system/systemerror.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 std::string OpenError(int error)
 {
-    return std::string(msg::Reason(ProblemOfErrno(error, true)));
+    return std::string(Text(ProblemOfErrno(error, true)));
 }
 
 bool ReadAll(int fd, std::size_t limit, std::string& out, std::string& error)
@@ -33,8 +33,7 @@ bool ReadAll(int fd, std::size_t limit, std::string& out, std::string& error)
             return true;
         out.append(buffer, static_cast<std::size_t>(n));
         if (out.size() > limit) {
-            error = std::string(msg::kFileTooLarge) + " (plus de " + std::to_string(limit) +
-                    " octets)";
+            error = DescribeWith(Reason::kInputTooLarge, limit);
             return false;
         }
     }

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/barcode/messages.h"
+#include "faces/cli/messages.h"
 
 namespace velmora::cli {
 namespace {

@@ -64,12 +64,12 @@ void WriteErrorLine(std::string line) noexcept
 
 Failure Failure::From(const Exception& error)
 {
-    return {error.Message(), error.Subject(), error.Problem()};
+    return {error.Message(), error.Subject(), error.Cause()};
 }
 
 std::string Failure::Text() const
 {
-    return DisplayText(msg::WithReason(message, problem));
+    return DisplayText(WithCause(message, problem));
 }
 
 bool WriteTextTo(int fd, std::string_view text) noexcept
@@ -81,14 +81,14 @@ void WriteOut(std::span<const std::uint8_t> bytes)
 {
     errno = 0;
     if (!WriteAll(STDOUT_FILENO, bytes))
-        throw EWriteError(std::string(msg::kWriteError), {}, ProblemOfErrno(errno));
+        throw WriteError(std::string(Text(Reason::kWriteError)), {}, ProblemOfErrno(errno));
 }
 
 void WriteOut(std::string_view text)
 {
     errno = 0;
     if (!WriteStreamText(STDOUT_FILENO, text))
-        throw EWriteError(std::string(msg::kWriteError), {}, ProblemOfErrno(errno));
+        throw WriteError(std::string(Text(Reason::kWriteError)), {}, ProblemOfErrno(errno));
 }
 
 bool ErrorsToTerminal() noexcept
@@ -118,7 +118,7 @@ void PrintError(const Failure& failure) noexcept
 void PrintError(std::string_view message) noexcept
 {
     try {
-        PrintError(Failure{std::string(message), {}, msg::FileProblem::kNone});
+        PrintError(Failure{std::string(message), {}, Reason::kNone});
     } catch (...) {
     }
 }

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/barcode/errors.h"
+#include "engine/barcode/failure.h"
 
 namespace velmora::cli {
 
@@ -28,7 +28,7 @@ inline constexpr std::string_view kProgramPrefix = "velmora-cli: ";
 struct Failure {
     std::string message;
     std::string subject;
-    msg::FileProblem problem = msg::FileProblem::kNone;
+    Reason problem = Reason::kNone;
 
     static Failure From(const Exception& error);
     // The message with its reason and final period, as scripts read it.
@@ -39,7 +39,7 @@ struct Failure {
 // tells why).
 bool WriteTextTo(int fd, std::string_view text) noexcept;
 
-// Writes to standard output; throws EWriteError with the reason when that fails.
+// Writes to standard output; throws WriteError with the reason when that fails.
 void WriteOut(std::string_view text);
 void WriteOut(std::span<const std::uint8_t> bytes);
 

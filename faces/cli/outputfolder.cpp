@@ -11,7 +11,7 @@
 #include <climits>
 #include <system_error>
 
-#include "engine/barcode/messages.h"
+#include "faces/cli/messages.h"
 #include "faces/cli/platform.h"
 #include "system/systemerror.h"
 
@@ -107,21 +107,21 @@ void OutputFolder::Resolve()
 #endif
 }
 
-std::optional<msg::FileProblem> OutputFolder::NameProblem(const std::string& path)
+std::optional<Reason> OutputFolder::NameProblem(const std::string& path)
 {
     if (path.size() >= kPathMax)
-        return msg::FileProblem::kNameTooLong;
+        return Reason::kNameTooLong;
     for (const fs::path& part : PathFromUtf8(path)) {
         const std::string component = Utf8FromPath(part);
         // Bytes on POSIX, UTF-16 units on Windows: what each system counts.
         if (static_cast<long>(part.native().size()) > name_max_)
-            return msg::FileProblem::kNameTooLong;
+            return Reason::kNameTooLong;
         if (!windows_names_ || part == part.root_path() || part == part.root_name())
             continue;
         if (component.find_first_of("\"*:<>?\\|") != std::string::npos ||
             std::any_of(component.begin(), component.end(),
                         [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
-            return msg::FileProblem::kBadName;
+            return Reason::kBadName;
     }
     return std::nullopt;
 }
@@ -143,15 +143,15 @@ std::optional<Failure> OutputFolder::Place(const std::string& name, Placement& p
     } catch (const std::system_error&) {
         // A name the system cannot take (on Windows, bytes that are no UTF-8): as the save says it.
         placement.path = folder_.empty() ? name : folder_ + "/" + name;
-        return Failure{msg::CannotCreateFile(placement.path), placement.path,
-                       msg::FileProblem::kBadName};
+        return Failure{Describe(Reason::kCannotCreateFile, {placement.path}), placement.path,
+                       Reason::kBadName};
     }
 }
 
 std::optional<Failure> OutputFolder::PlaceChecked(const std::string& name, Placement& placement)
 {
     const auto refuse = [&](std::string message) {
-        return Failure{std::move(message), name, msg::FileProblem::kNone};
+        return Failure{std::move(message), name, Reason::kNone};
     };
     if (name.find('\0') != std::string::npos)
         return refuse(msg::NameHasNul(name));
@@ -168,14 +168,14 @@ std::optional<Failure> OutputFolder::PlaceChecked(const std::string& name, Place
                          ? name
                          : Utf8FromPath((PathFromUtf8(folder_) / relative).make_preferred());
     if (const auto problem = NameProblem(placement.path))
-        return Failure{msg::CannotCreateFile(placement.path), placement.path, *problem};
+        return Failure{Describe(Reason::kCannotCreateFile, {placement.path}), placement.path, *problem};
     const fs::path subfolder = real_.empty() ? fs::path() : ResolveSubfolder(relative.parent_path());
     fs::path resolved = subfolder.empty() ? fs::path() : subfolder / file_name;
     if (!resolved.empty() && IsSymbolicLink(Utf8FromPath(resolved)))
         resolved = ResolveLinks(resolved);
     if (resolved.empty())  // a loop of links or a folder that cannot be read: as the save says it
-        return Failure{msg::CannotCreateFile(placement.path), placement.path,
-                       msg::FileProblem::kLinkLoop};
+        return Failure{Describe(Reason::kCannotCreateFile, {placement.path}), placement.path,
+                       Reason::kLinkLoop};
     if (!IsStrictlyInside(resolved, real_))
         return refuse(msg::NameLeavesThroughLink(name, folder_));
     // Inside the folder, the part after it is enough to tell two files apart.

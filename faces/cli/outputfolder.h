@@ -49,7 +49,7 @@ public:
 private:
     std::optional<Failure> PlaceChecked(const std::string& name, Placement& placement);
     std::filesystem::path ResolveSubfolder(const std::filesystem::path& relative);
-    std::optional<msg::FileProblem> NameProblem(const std::string& path);
+    std::optional<Reason> NameProblem(const std::string& path);
 
     std::string folder_;
     std::string shown_;

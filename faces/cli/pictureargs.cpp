@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "faces/cli/pictureargs.h"
 
-#include "engine/barcode/messages.h"
+#include "faces/cli/messages.h"
 
 namespace velmora::cli {
 namespace {

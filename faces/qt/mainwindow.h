@@ -49,14 +49,14 @@ public:
 
     // The draw command: a new working bitmap with the frame, the chevron band and the bars of the
     // three boxes; the picture control gets its own copy only once the picture is complete. A
-    // rejected box text throws EConvertError and leaves the picture shown as it was.
+    // rejected box text throws ConversionError and leaves the picture shown as it was.
     void drawBarcode();
     // The save command: asks for a name in the save dialog and saves the picture shown under it as
-    // a BMP file (velmora::SavePicture); throws EFCreateError or EWriteError when that fails.
+    // a BMP file (velmora::SavePicture); throws FileCreateError or WriteError when that fails.
     void saveImage();
     // The copy command: puts the picture shown on the clipboard (see the top of this file).
     void copyPicture();
-    // Sets the boxes to "0" (right, middle, left), draws, and loads the logo "live" (EResNotFound
+    // Sets the boxes to "0" (right, middle, left), draws, and loads the logo "live" (ResourceNotFound
     // when the logo is missing: the logo control stays empty).
     void initialize();
     // Sets the outer width to 326, then the outer height to 356. A setter that finds its value in

@@ -8,8 +8,8 @@
 #include <QPixmap>
 #include <QtEndian>
 
-#include "engine/barcode/errors.h"
-#include "engine/barcode/messages.h"
+#include "engine/barcode/failure.h"
+#include "faces/window/texts.h"
 
 namespace velmora {
 
@@ -18,7 +18,7 @@ namespace {
 [[noreturn]] void ThrowNotFound(const QString& name)
 {
     const std::string shown = name.toStdString();
-    throw EResNotFound(msg::ResourceNotFound(shown), shown);
+    throw window::ResourceNotFound(shown);
 }
 
 QImage Decode(const QString& name, const QByteArray& bytes, const char* format)

@@ -11,8 +11,8 @@
 #include "faces/qt/qtext.h"
 #include "faces/qt/resourcelookup.h"
 #include "faces/window/layout.h"
-#include "engine/barcode/errors.h"
-#include "engine/barcode/messages.h"
+#include "engine/barcode/failure.h"
+#include "faces/window/texts.h"
 
 namespace velmora {
 
@@ -59,7 +59,7 @@ VelmoraApplication::VelmoraApplication(int& argc, char** argv) : QApplication(ar
     // The program's icon, for every window; without it the desktop's default icon shows.
     try {
         setWindowIcon(loadIconResource(toQString(layout::kIconResource)));
-    } catch (const EResNotFound&) {
+    } catch (const window::ResourceNotFound&) {
     }
 }
 
@@ -77,7 +77,7 @@ bool VelmoraApplication::notify(QObject* receiver, QEvent* event)
 
 QString VelmoraApplication::messageOf(const std::exception_ptr& failure)
 {
-    return QString::fromStdString(ErrorBoxText(failure));
+    return QString::fromStdString(window::ErrorBoxText(failure));
 }
 
 void VelmoraApplication::setMainWindow(QWidget* window)
@@ -110,7 +110,7 @@ void VelmoraApplication::showCurrentException() noexcept
         restoreActivation(window, focus);
     } catch (...) {
         // Not even the box could be made (memory exhausted): the message goes to standard error.
-        std::fwrite(msg::kErrorNotShown.data(), 1, msg::kErrorNotShown.size(), stderr);
+        std::fwrite(window::kErrorNotShown.data(), 1, window::kErrorNotShown.size(), stderr);
     }
 }
 

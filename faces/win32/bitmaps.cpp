@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "engine/barcode/errors.h"
-#include "engine/barcode/messages.h"
+#include "engine/barcode/failure.h"
+#include "faces/window/texts.h"
 #include "system/win32text.h"
 
 namespace velmora::win32 {
@@ -16,7 +16,7 @@ HBITMAP LoadBitmapResource(HINSTANCE module, std::string_view name)
     auto* bitmap = static_cast<HBITMAP>(
         LoadImageW(module, wideName.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     if (bitmap == nullptr)
-        throw EResNotFound(msg::ResourceNotFound(name), std::string(name));
+        throw window::ResourceNotFound(name);
     return bitmap;
 }
 
@@ -33,7 +33,7 @@ HBITMAP ToScreenBitmap(const Bitmap& picture)
     HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (bitmap == nullptr || bits == nullptr) {
         if (bitmap != nullptr) DeleteObject(bitmap);
-        throw Exception(std::string(msg::kOutOfResources));
+        throw Exception(std::string(window::kOutOfResources));
     }
     const auto rows = picture.PixelRows();
     std::memcpy(bits, rows.data(), rows.size());

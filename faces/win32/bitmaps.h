@@ -3,7 +3,7 @@
 //
 // LoadBitmapResource: the bitmap resource of that name in the program's file (names compare without
 // regard to case), as a device-independent bitmap keeping the resource's bits per pixel and
-// palette. A missing resource throws EResNotFound "Ressource <name> non trouvée".
+// palette. A missing resource throws ResourceNotFound "Ressource <name> non trouvée".
 //
 // ToScreenBitmap: a 24-bit device-independent bitmap holding the picture's pixels exactly. Throws
 // velmora::Exception "Ressources système insuffisantes" when the system has no room for it.

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "engine/barcode/errors.h"
-#include "engine/barcode/messages.h"
+#include "engine/barcode/failure.h"
+#include "faces/window/texts.h"
 #include "engine/codec/bmpencoder.h"
 
 namespace velmora::win32 {
@@ -15,7 +15,7 @@ constexpr std::size_t kFileHeaderSize = 14;  // the part of a BMP file that a DI
 
 [[noreturn]] void ThrowCopyFailed()
 {
-    throw Exception(std::string(msg::kClipboardFailed));
+    throw Exception(std::string(window::kClipboardFailed));
 }
 
 // Another program may hold the clipboard for a moment; try a few times.

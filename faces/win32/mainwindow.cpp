@@ -10,8 +10,8 @@
 #include "faces/win32/clipboard.h"
 #include "faces/win32/errorbox.h"
 #include "engine/barcode/drawing.h"
-#include "engine/barcode/errors.h"
-#include "engine/barcode/messages.h"
+#include "engine/barcode/failure.h"
+#include "faces/window/texts.h"
 #include "system/win32text.h"
 #include "engine/barcode/numberentry.h"
 #include "system/filesaver.h"
@@ -136,7 +136,7 @@ MainWindow::MainWindow(HINSTANCE instance) : instance_(instance)
                     WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, layout::kLeft, layout::kTop,
                     layout::kDescribedWidth, layout::kDescribedHeight, nullptr, nullptr, instance,
                     this);
-    if (hwnd_ == nullptr) throw Exception(std::string(msg::kCannotCreateWindow));
+    if (hwnd_ == nullptr) throw Exception(std::string(window::kCannotCreateWindow));
     // The first size notification, before the window is first shown: a hidden window gets its
     // own only from ShowWindow, after activation has given a control the focus.
     OnSize(SIZE_RESTORED);
@@ -347,7 +347,7 @@ void MainWindow::MakeFonts()
     labelFont_ = MakeFont(family, scale_(layout::kLabelFontPixels), FW_BOLD);
     ReleaseDC(nullptr, screen);
     if (windowFont_ == nullptr || labelFont_ == nullptr)
-        throw Exception(std::string(msg::kOutOfResources));
+        throw Exception(std::string(window::kOutOfResources));
 }
 
 HWND MainWindow::MakeControl(const layout::ControlInfo& info)
@@ -377,7 +377,7 @@ HWND MainWindow::MakeControl(const layout::ControlInfo& info)
         control = (info.control == layout::kLogo ? logo_ : picture_).Create(hwnd_, info.id, bounds);
         break;
     }
-    if (control == nullptr) throw Exception(std::string(msg::kCannotCreateWindow));
+    if (control == nullptr) throw Exception(std::string(window::kCannotCreateWindow));
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (info.kind == Kind::Label) SizeLabelToText(control, font);
     if (info.kind == Kind::Edit) {

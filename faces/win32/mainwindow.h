@@ -71,10 +71,10 @@ public:
 
     // The draw command (BitBtn1): a new WorkBitmap with frame, chevron band and the bars of the
     // three boxes; the picture shown takes its own copy only once the drawing is complete. A
-    // rejected box text throws EConvertError and leaves the picture shown as it was.
+    // rejected box text throws ConversionError and leaves the picture shown as it was.
     void DrawBarcode();
     // The save command (Button1): the save dialog, then the picture shown saved under the name
-    // confirmed (velmora::SavePicture: EFCreateError, EWriteError). Cancelling does nothing.
+    // confirmed (velmora::SavePicture: FileCreateError, WriteError). Cancelling does nothing.
     void SaveBarcode();
     // Ctrl+C: the picture shown to the clipboard as a device-independent bitmap.
     void CopyBarcode();

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "faces/window/layout.h"
-#include "engine/barcode/errors.h"
-#include "engine/barcode/messages.h"
+#include "engine/barcode/failure.h"
+#include "faces/window/texts.h"
 #include "system/win32text.h"
 
 namespace velmora::win32 {
@@ -85,11 +85,11 @@ GetSaveFileNameFunction SystemSaveDialog()
 {
     static const auto function = [] {
         HMODULE library = LoadLibraryExW(L"comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-        if (library == nullptr) throw Exception(std::string(msg::kSaveDialogUnavailable));
+        if (library == nullptr) throw Exception(std::string(window::kSaveDialogUnavailable));
         return reinterpret_cast<GetSaveFileNameFunction>(
             reinterpret_cast<void*>(GetProcAddress(library, "GetSaveFileNameW")));
     }();
-    if (function == nullptr) throw Exception(std::string(msg::kSaveDialogUnavailable));
+    if (function == nullptr) throw Exception(std::string(window::kSaveDialogUnavailable));
     return function;
 }
 

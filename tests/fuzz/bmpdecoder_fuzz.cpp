@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     velmora::Bitmap picture;
     try {
         picture = velmora::DecodeBmp(std::span<const std::uint8_t>(data, size));
-    } catch (const velmora::EBmpFormatError&) {
+    } catch (const velmora::BmpFormatError&) {
         return 0;
     }
     CheckDecodedPicture(picture);

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/barcode/errors.h"
+#include "engine/barcode/failure.h"
 #include "engine/barcode/numberentry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::int32_t parsed = velmora::ParseBoxNumber(text);
         if (!number || *number != parsed || velmora::TryParseBoxNumber(std::to_string(parsed)) != parsed)
             std::abort();
-    } catch (const velmora::EConvertError& error) {
+    } catch (const velmora::ConversionError& error) {
         // what() is a C string: a text holding a NUL character is compared up to it.
         const std::string expected = "'" + std::string(text) + "' n'est pas une valeur entière correcte";
         if (number || std::strcmp(error.what(), expected.c_str()) != 0)

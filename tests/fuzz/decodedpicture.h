@@ -28,6 +28,6 @@ inline void CheckDecodedPicture(const velmora::Bitmap& picture)
             for (int x = 0; x < picture.Width(); ++x)
                 if (velmora::IsDark(picture.Pixel(x, y)) != drawn.IsBlack(x / scale, y / scale))
                     std::abort();
-    } catch (const velmora::ENotAPicture&) {
+    } catch (const velmora::NotABarcodePicture&) {
     }
 }

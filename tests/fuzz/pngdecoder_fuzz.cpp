@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     velmora::Bitmap picture;
     try {
         picture = velmora::DecodePng(std::span<const std::uint8_t>(data, size));
-    } catch (const velmora::EPngFormatError&) {
+    } catch (const velmora::PngFormatError&) {
         return 0;
     }
     CheckDecodedPicture(picture);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Any bytes as a PNG file, through the checks every platform's decoder makes first: they either
-// accept the file or refuse it with their own error, never anything else, and the colour rule of
-// a file they accept is defined for every sample and alpha value.
+// Any bytes as a PNG file, through the checks of its structure alone (no rows handed on): they
+// either accept the file or refuse it with their own error, never anything else, and the colour
+// rule of a file they accept is defined for every sample and alpha value.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     velmora::PngStructure structure;
     try {
         structure = velmora::ReadPngStructure(bytes);
-    } catch (const velmora::EPngFormatError&) {
+    } catch (const velmora::PngFormatError&) {
         return 0;
     }
     const velmora::PngColourRule rule(structure);
@@ -24,6 +24,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::uint32_t value = 0; value <= max; value += step)
         for (const std::uint32_t alpha : {0U, 1U, max / 2, max - 1, max})
             static_cast<void>(rule.Channel(value, alpha));
-    static_cast<void>(velmora::WithoutColourSpace(bytes));
     return 0;
 }

@@ -30,8 +30,9 @@
 #include "faces/qt/savedialog.h"
 #include "faces/qt/velmoraapplication.h"
 #include "faces/window/layout.h"
+#include "faces/window/texts.h"
 #include "engine/barcode/drawing.h"
-#include "engine/barcode/errors.h"
+#include "engine/barcode/failure.h"
 #include "engine/barcode/numberentry.h"
 #include "engine/codec/bmpencoder.h"
 #include "engine/codec/pngencoder.h"
@@ -722,9 +723,9 @@ void TestWindow::errorBox_data()
     QTest::addColumn<QString>("text");
 
     using Raise = std::function<void()>;
-    using velmora::EConvertError;
+    using velmora::ConversionError;
     QTest::newRow("period added")
-        << Raise([] { throw EConvertError("'a' n'est pas une valeur entière correcte"); })
+        << Raise([] { throw ConversionError("'a' n'est pas une valeur entière correcte"); })
         << "'a' n'est pas une valeur entière correcte.";
     QTest::newRow("ends in a period") << Raise([] { throw std::runtime_error("Fin."); }) << "Fin.";
     QTest::newRow("ends below the period")
@@ -783,7 +784,7 @@ void TestWindow::resourceLookup()
         const QByteArray bytes = velmora::resourceBytes(name, root);
         QVERIFY(error.isEmpty());
         QVERIFY(!bytes.isEmpty());
-    } catch (const velmora::EResNotFound& failure) {
+    } catch (const velmora::window::ResourceNotFound& failure) {
         QCOMPARE(QString::fromStdString(failure.what()), error);
     }
 }

@@ -4,8 +4,7 @@
 #
 # Each .exe under FOLDER (the wine prefix excepted) may import only DLLs that Windows itself ships;
 # a libstdc++, libgcc or winpthread DLL means a program that would not start on a user's machine.
-# velmora-cli.exe imports KERNEL32 and msvcrt alone, for its start-up: what it needs of the system
-# beyond them (COM and the imaging component, to read PNG files) it loads when it needs it.
+# velmora-cli.exe imports KERNEL32 and msvcrt alone, for its start-up.
 set -eu
 objdump=$1
 folder=$2

@@ -1,17 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "engine/barcode/errors.h"
-#include "engine/barcode/messages.h"
+#include "faces/window/texts.h"
 
 #include <new>
 
-namespace velmora {
+namespace velmora::window {
 
-std::string DisplayText(std::string_view message)
+std::string ResourceNotFoundText(std::string_view name)
 {
-    std::string text(message);
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
-        text += '.';
-    return text;
+    return "Ressource " + std::string(name) + " non trouvée";
 }
 
 std::string ErrorBoxText(const std::exception_ptr& failure)
@@ -20,15 +16,15 @@ std::string ErrorBoxText(const std::exception_ptr& failure)
     try {
         std::rethrow_exception(failure);
     } catch (const std::bad_alloc&) {
-        message = msg::kOutOfMemory;
+        message = Text(Reason::kOutOfMemory);
     } catch (const Exception& error) {
         message = error.Message();
     } catch (const std::exception& error) {
         message = error.what();
     } catch (...) {
-        message = msg::kUnexpectedError;
+        message = kUnexpectedError;
     }
     return DisplayText(message);
 }
 
-}  // namespace velmora
+}  // namespace velmora::window

@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "engine/barcode/messages.h"
+#include "faces/cli/messages.h"
 
-namespace velmora::msg {
+#include <algorithm>
+#include <initializer_list>
+
+#include "engine/barcode/failure.h"
+
+namespace velmora::cli::msg {
 namespace {
 
 std::string Join(std::initializer_list<std::string_view> parts)
@@ -24,58 +29,6 @@ std::string FolderPhrase(std::string_view folder)
 }
 
 }  // namespace
-
-std::string NotAnInteger(std::string_view text)
-{
-    return Join({"'", text, "' n'est pas une valeur entière correcte"});
-}
-
-std::string CannotCreateFile(std::string_view name)
-{
-    return Join({"Impossible de créer le fichier ", name});
-}
-
-std::string FileExists(std::string_view name)
-{
-    return Join({"Le fichier ", name, " existe déjà"});
-}
-
-std::string ResourceNotFound(std::string_view name)
-{
-    return Join({"Ressource ", name, " non trouvée"});
-}
-
-std::string_view Reason(FileProblem problem)
-{
-    switch (problem) {
-    case FileProblem::kNone: return {};
-    case FileProblem::kFolderNotFound: return "dossier introuvable";
-    case FileProblem::kFileNotFound: return "fichier introuvable";
-    case FileProblem::kPermission: return "permission refusée";
-    case FileProblem::kAccessDenied: return "accès refusé";
-    case FileProblem::kIsFolder: return "c'est un dossier";
-    case FileProblem::kIsFolderToRead: return "c'est un dossier, pas un fichier";
-    case FileProblem::kReadOnly: return "système de fichiers en lecture seule";
-    case FileProblem::kDiskFull: return "disque plein";
-    case FileProblem::kQuota: return "quota disque dépassé";
-    case FileProblem::kNameTooLong: return "nom trop long";
-    case FileProblem::kBadName: return "nom refusé par le système de fichiers";
-    case FileProblem::kLinkLoop: return "trop de liens symboliques";
-    case FileProblem::kClosedPipe: return "tube fermé";
-    case FileProblem::kInputOutput: return "erreur d'entrée-sortie";
-    case FileProblem::kFileTooBig: return "fichier trop grand";
-    case FileProblem::kUnreadable: return "lecture impossible";
-    case FileProblem::kOther: return "erreur du système";
-    }
-    return "erreur du système";
-}
-
-std::string WithReason(std::string_view message, FileProblem problem)
-{
-    if (problem == FileProblem::kNone)
-        return std::string(message);
-    return Join({message, " : ", Reason(problem)});
-}
 
 std::string TryCommandHelp(std::string_view command)
 {
@@ -129,9 +82,25 @@ std::string OptionsExclusive(std::string_view first, std::string_view second)
     return Join({"les options ", first, " et ", second, " s'excluent"});
 }
 
-std::string ExpectsJobs(unsigned most)
+std::string ExpectsNumber(int low, int high)
 {
-    return "un nombre de 1 à " + std::to_string(most);
+    return "un nombre de " + std::to_string(low) + " à " + std::to_string(high);
+}
+
+std::string OneOf(std::string_view names)
+{
+    std::string text;
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < names.size();) {
+        const std::size_t end = std::min(names.find(' ', at), names.size());
+        const bool last = end == names.size();
+        if (count > 0)
+            text += last ? " ou " : ", ";
+        text += names.substr(at, end - at);
+        ++count;
+        at = end + 1;
+    }
+    return text;
 }
 
 std::string CannotReadInput(std::string_view name)
@@ -197,7 +166,7 @@ std::string CannotCreateFolder(std::string_view folder)
 
 std::string NotFlushed()
 {
-    return Join({kWriteError, " : les images n'ont pas pu être mises en sûreté sur le disque"});
+    return Join({Text(Reason::kWriteError), " : les images n'ont pas pu être mises en sûreté sur le disque"});
 }
 
 std::string Summary(std::size_t written, std::size_t skipped, std::size_t failed, bool dry_run)
@@ -214,4 +183,4 @@ std::string InterruptedSummary(std::size_t written)
     return "interrompu : " + Count(written, "image écrite", "images écrites");
 }
 
-}  // namespace velmora::msg
+}  // namespace velmora::cli::msg

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: MIT
+// velmora-cli's own words: wrong use, input, and the lines of a batch. The engine's and the
+// system's failures say theirs (engine/barcode/failure.h).
+//
+// A function that takes a text (a name, an option) inserts it unchanged. Messages carry no final
+// period: velmora-cli adds it by the rule of DisplayText.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace velmora::cli::msg {
+
+// Wrong use.
+inline constexpr std::string_view kTryHelp = "Essayez « velmora-cli --help ».";
+std::string TryCommandHelp(std::string_view command);  // "Essayez « velmora-cli <c> --help »."
+inline constexpr std::string_view kMissingCommand = "commande manquante";
+std::string UnknownCommand(std::string_view command);
+std::string UnknownOption(std::string_view option);
+std::string AmbiguousOption(std::string_view option, std::string_view candidates);
+std::string OptionTakesNoValue(std::string_view option);
+std::string OptionNeedsValue(std::string_view option, std::string_view expected);
+std::string OptionValueEmpty(std::string_view option, std::string_view expected);
+std::string OptionValueWrong(std::string_view option, std::string_view expected,
+                             std::string_view given);
+std::string ThreeTextsExpected(std::size_t given);
+std::string OptionsExclusive(std::string_view first, std::string_view second);
+inline constexpr std::string_view kOneInputOnly = "un seul fichier d'entrée à la fois";
+inline constexpr std::string_view kFilesExpected =
+    "il faut au moins un fichier (ou - pour l'entrée standard)";
+
+// What an option's value is, as said in OptionNeedsValue.
+inline constexpr std::string_view kExpectsFileName = "un nom de fichier";
+inline constexpr std::string_view kExpectsFolderName = "un nom de dossier";
+std::string ExpectsNumber(int low, int high);  // "un nombre de <low> à <high>"
+std::string OneOf(std::string_view names);     // the names "a b c" as "a, b ou c"
+
+// Input.
+inline constexpr std::string_view kStandardInput = "entrée standard";
+std::string CannotReadInput(std::string_view name);  // "-" is standard input
+inline constexpr std::string_view kInputFromTerminal =
+    "lecture des lignes sur le terminal ; terminez par Ctrl+D (Ctrl+C pour annuler)";
+
+// velmora-cli batch: line errors and summaries.
+std::string LineError(long long line, std::string_view message);  // "ligne N : <message>"
+std::string FieldCount(std::size_t found);
+inline constexpr std::string_view kQuoteNotClosed = "guillemet non fermé";
+std::string UnexpectedAfterQuote(std::size_t column);
+inline constexpr std::string_view kLineTooLong = "ligne trop longue";
+std::string SameFileAsLine(std::string_view path, long long line);
+std::string NameHasNul(std::string_view name);
+std::string NameIsNoFile(std::string_view name);
+std::string NameIsAbsolute(std::string_view name, std::string_view folder);
+std::string NameHasDotDot(std::string_view name, std::string_view folder);
+std::string NameLeavesThroughLink(std::string_view name, std::string_view folder);
+std::string CannotCreateFolder(std::string_view folder);
+std::string NotFlushed();
+std::string Summary(std::size_t written, std::size_t skipped, std::size_t failed, bool dry_run);
+std::string InterruptedSummary(std::size_t written);
+inline constexpr std::string_view kFlushing = "mise en sûreté sur le disque…";
+
+}  // namespace velmora::cli::msg
