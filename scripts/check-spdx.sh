@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 missing=0
 while IFS= read -r file; do
   case "$file" in
-    *.cpp|*.h|*.c|*.in|*.sh|*CMakeLists.txt|*.cmake|*.nsi|*.rc|*.manifest|*.desktop|*.bash-completion|.ci/run) ;;
+    *.cpp|*.h|*.inc|*.c|*.in|*.sh|*CMakeLists.txt|*.cmake|*.nsi|*.rc|*.manifest|*.desktop|*.bash-completion|.ci/run) ;;
     *) continue ;;
   esac
   case "$file" in doc/changelog.in) continue ;; esac  # Debian changelog: no comment syntax

@@ -10,6 +10,13 @@
 // points to gets the bytes. A target that exists and is not a regular file nor a folder (a device,
 // a pipe) is opened and written directly.
 //
+// Windows: the name is handed to the system in UTF-16, so any name the file system accepts can be
+// saved. An existing file is replaced with ReplaceFileW (it keeps the file's attributes and
+// security), a new name taken with MoveFileExW and write-through, without replacing when that is
+// not allowed, so that an existing name fails atomically; a read-only target is a create error.
+// Windows has no whole-volume flush that an ordinary user may call, so each file is flushed before
+// it is put in place even when SaveOptions::flush is false.
+//
 // Failures:
 //   FileCreateError  "Impossible de créer le fichier <name>"  the file cannot be opened or created:
 //                    missing folder, a folder as target, no right to write the file or in its
@@ -27,7 +34,6 @@
 #include <string>
 
 #include "engine/barcode/failure.h"
-#include "engine/barcode/raster.h"
 
 namespace velmora {
 
@@ -58,14 +64,8 @@ struct SaveOptions {
 void SaveBytes(const std::string& name, std::span<const std::uint8_t> bytes,
                const SaveOptions& options = {});
 
-// The bitmap as a BMP file under the given name.
-void SavePicture(const std::string& name, const Bitmap& picture, const SaveOptions& options = {});
-
-// Writes all bytes to an open file descriptor, going on while the system makes progress; false at
-// the first write that fails or stores nothing.
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes) noexcept;
-
 // Flushes to disk the file system that holds the given path (a file or folder); false on failure.
+// On Windows every file was flushed as it was saved: true when the path exists.
 bool FlushFileSystemOf(const std::string& path) noexcept;
 
 }  // namespace velmora

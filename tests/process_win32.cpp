@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "system/win32text.h"
+#include "system/windows/widetext.h"
 #include "tests/process.h"
 
 namespace velmora::test {

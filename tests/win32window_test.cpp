@@ -18,6 +18,7 @@
 #include "engine/barcode/failure.h"
 #include "engine/barcode/numberentry.h"
 #include "engine/codec/bmpencoder.h"
+#include "faces/window/texts.h"
 
 namespace velmora::win32 {
 namespace {

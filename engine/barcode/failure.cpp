@@ -40,7 +40,7 @@ constexpr std::array kTexts{
     Entry{Reason::kBmpRunLength, "BMP compressé (RLE) non pris en charge"},
     Entry{Reason::kBmpEmbedded, "BMP contenant une image JPEG ou PNG non pris en charge"},
     Entry{Reason::kBmpCompression, "BMP compressé (méthode %1) non pris en charge"},
-    Entry{Reason::kBmpHeaderSize, "en-tête BMP de %1 octets non pris en charge"},
+    Entry{Reason::kBmpHeaderNotSupported, "en-tête BMP de %1 octets non pris en charge"},
     Entry{Reason::kBmpPlanes, "en-tête BMP invalide (%1 plans au lieu de 1)"},
     Entry{Reason::kBmpBitCount, "BMP à %1 bits par pixel non pris en charge"},
     Entry{Reason::kBmpDimensions, "dimensions invalides (%1 × %2)"},

@@ -54,7 +54,7 @@ enum class Reason : std::uint8_t {
     kBmpRunLength,
     kBmpEmbedded,
     kBmpCompression,   // the method
-    kBmpHeaderSize,    // its size in bytes
+    kBmpHeaderNotSupported,  // its size in bytes
     kBmpPlanes,        // their number
     kBmpBitCount,      // bits per pixel
     kBmpDimensions,    // width, height
@@ -112,13 +112,17 @@ std::string Describe(Reason reason, std::initializer_list<std::string_view> argu
 template <typename... Arguments>
 std::string DescribeWith(Reason reason, const Arguments&... arguments)
 {
-    const auto text = [](const auto& argument) {
-        if constexpr (std::is_arithmetic_v<std::decay_t<decltype(argument)>>)
-            return std::to_string(argument);
-        else
-            return std::string(argument);
-    };
-    return Describe(reason, {std::string_view(text(arguments))...});
+    if constexpr (sizeof...(Arguments) == 0) {
+        return Describe(reason);
+    } else {
+        const auto text = [](const auto& argument) {
+            if constexpr (std::is_arithmetic_v<std::decay_t<decltype(argument)>>)
+                return std::to_string(argument);
+            else
+                return std::string(argument);
+        };
+        return Describe(reason, {std::string_view(text(arguments))...});
+    }
 }
 
 // "<message> : <cause>", or the message alone for Reason::kNone.

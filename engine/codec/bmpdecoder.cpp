@@ -139,7 +139,7 @@ Layout ReadLayout(const Reader& in)
         layout.bits = static_cast<int>(in.U(28, 2));
         colours_used = in.U(46, 4);
     } else {
-        Fail(Reason::kBmpHeaderSize, header_size);
+        Fail(Reason::kBmpHeaderNotSupported, header_size);
     }
     if (planes != 1)
         Fail(Reason::kBmpPlanes, planes);

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "faces/cli/batch.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -18,19 +16,19 @@
 #include "faces/cli/messages.h"
 #include "engine/barcode/numberentry.h"
 #include "faces/cli/csvreader.h"
-#include "faces/cli/fileinput.h"
-#include "faces/cli/interruption.h"
 #include "faces/cli/json.h"
 #include "faces/cli/linereader.h"
 #include "faces/cli/orderedrun.h"
 #include "faces/cli/output.h"
 #include "faces/cli/outputfolder.h"
 #include "faces/cli/pictureargs.h"
-#include "faces/cli/platform.h"
 #include "faces/cli/progressline.h"
 #include "engine/codec/pictureformat.h"
 #include "system/filesaver.h"
-#include "system/systemerror.h"
+#include "system/input.h"
+#include "system/interruption.h"
+#include "system/paths.h"
+#include "system/console.h"
 
 namespace velmora::cli {
 namespace {
@@ -226,7 +224,7 @@ public:
     }
 
     // Flushes, says how the run went, and gives the exit status.
-    int End(int read_error, const std::string& input)
+    int End(Reason read_failure, const std::string& input)
     {
         int status = failed_ == 0 ? kExitOk : kExitFailed;
         if (!options_.dry_run && written_ > 0) {
@@ -243,9 +241,8 @@ public:
             PrintNote(msg::InterruptedSummary(written_));
             return EndBySignal(signal_number);
         }
-        if (read_error != 0) {
-            PrintError(Failure{msg::CannotReadInput(input), input,
-                               ProblemOfErrno(read_error, true)});
+        if (read_failure != Reason::kNone) {
+            PrintError(Failure{msg::CannotReadInput(input), input, read_failure});
             status = kExitUsage;
         }
         PrintNote(msg::Summary(written_, skipped_, failed_, options_.dry_run));
@@ -435,14 +432,12 @@ private:
 int RunBatch(const ParsedArgs& args)
 {
     const BatchOptions options = ReadOptions(args);
-    unsigned long long size = 0;
-    const int fd = OpenInput(options.input, size);
-    if (fd < 0) {
-        const Reason problem = ProblemOfErrno(errno, true);
-        PrintError(Failure{msg::CannotReadInput(options.input), options.input, problem});
+    InputFile input(options.input);
+    if (!input.IsOpen()) {
+        PrintError(Failure{msg::CannotReadInput(options.input), options.input, input.Failure()});
         return kExitUsage;
     }
-    if (fd == STDIN_FILENO && IsTerminal(STDIN_FILENO))
+    if (input.IsStandardInput() && input.IsTerminal())
         PrintNote(msg::kInputFromTerminal);
 
     OutputFolder folder(options.folder);
@@ -455,16 +450,10 @@ int RunBatch(const ParsedArgs& args)
     folder.Resolve();
 
     const InterruptionGuard interruptions;
-    LineReader reader(fd, kMaxLine, [] { return InterruptingSignal() != 0; });
-    int status = kExitOk;
-    {
-        BatchRun run(options, folder, size);
-        run.Feed(reader);
-        status = run.End(reader.Error(), options.input);
-    }
-    if (fd != STDIN_FILENO)
-        ::close(fd);
-    return status;
+    LineReader reader(input, kMaxLine, [] { return InterruptingSignal() != 0; });
+    BatchRun run(options, folder, input.Size());
+    run.Feed(reader);
+    return run.End(reader.Failure(), options.input);
 }
 
 }  // namespace velmora::cli

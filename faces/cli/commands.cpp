@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "faces/cli/commands.h"
 
-#include <unistd.h>
-
 #include <array>
 #include <new>
 #include <string>
@@ -17,6 +15,7 @@
 #include "faces/cli/output.h"
 #include "faces/cli/pictureargs.h"
 #include "engine/codec/pictureformat.h"
+#include "system/console.h"
 #include "system/filesaver.h"
 #include "velmora/version.h"
 
@@ -109,7 +108,7 @@ const std::array kCommands{
 int UsageFailure(const std::string& problem, std::string_view command)
 {
     PrintNote(problem);
-    WriteTextTo(STDERR_FILENO, (command.empty() ? std::string(msg::kTryHelp)
+    WriteTextTo(kStandardError, (command.empty() ? std::string(msg::kTryHelp)
                                                 : msg::TryCommandHelp(command)) +
                                    "\n");
     return kExitUsage;

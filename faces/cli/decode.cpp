@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "faces/cli/decode.h"
 
-#include <unistd.h>
-
 #include <array>
 #include <cstdint>
 #include <new>
@@ -13,10 +11,10 @@
 #include "engine/barcode/barreader.h"
 #include "engine/barcode/failure.h"
 #include "faces/cli/messages.h"
-#include "faces/cli/fileinput.h"
 #include "faces/cli/json.h"
 #include "faces/cli/output.h"
 #include "engine/codec/pictureformat.h"
+#include "system/input.h"
 
 namespace velmora::cli {
 namespace {
@@ -97,14 +95,14 @@ int RunDecode(const ParsedArgs& args)
         std::string error;
         const bool read = DecodeFile(file, reading, error);
         if (!read) {
-            PrintError(Failure{ShownName(file) + " : " + error, file, Reason::kNone});
+            PrintError(Failure{msg::ShownName(file) + " : " + error, file, Reason::kNone});
             status = kExitFailed;
         }
         std::string out;
         if (json) {
             out = JsonResult(file, read ? &reading : nullptr, error);
         } else if (read) {
-            out = prefixed ? ShownName(file) + " : " : std::string();
+            out = prefixed ? msg::ShownName(file) + " : " : std::string();
             out += Numbers(reading);
             if (bars)
                 out += ' ' + reading.Letters();

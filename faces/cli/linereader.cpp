@@ -1,20 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "faces/cli/linereader.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
 namespace velmora::cli {
 namespace {
 
-constexpr unsigned kChunk = 64 * 1024;  // one read; unsigned is what every system's read() takes
+constexpr std::size_t kChunk = 64 * 1024;  // one read
 
 }  // namespace
 
-LineReader::LineReader(int fd, std::size_t max_line, std::function<bool()> stop)
-    : fd_(fd), max_line_(max_line), stop_(std::move(stop)), buffer_(kChunk)
+LineReader::LineReader(InputFile& input, std::size_t max_line, std::function<bool()> stop)
+    : input_(input), max_line_(max_line), stop_(std::move(stop)), buffer_(kChunk)
 {
 }
 
@@ -24,16 +21,15 @@ bool LineReader::Fill()
         return false;
     begin_ = end_ = 0;
     while (true) {
-        const ssize_t n = ::read(fd_, buffer_.data(), kChunk);
-        if (n > 0) {
-            end_ = static_cast<std::size_t>(n);
+        const InputFile::Chunk chunk = input_.Read(buffer_.data(), kChunk);
+        if (chunk.count > 0) {
+            end_ = chunk.count;
             bytes_read_ += end_;
             return true;
         }
-        if (n < 0 && errno == EINTR && !(stop_ && stop_()))
+        if (chunk.interrupted && !(stop_ && stop_()))
             continue;
-        if (n < 0 && errno != EINTR)
-            error_ = errno;
+        failure_ = chunk.failure;
         eof_ = true;
         return false;
     }
@@ -64,7 +60,7 @@ LineReader::Result LineReader::Next(std::string& line)
         if (found)
             return too_long ? Result::kTooLong : Result::kLine;
     }
-    if (!any || error_ != 0)
+    if (!any || failure_ != Reason::kNone)
         return Result::kEnd;  // a line cut by a read error is not used
     return too_long ? Result::kTooLong : Result::kLine;
 }

@@ -4,8 +4,8 @@
 // Next() gives each line without its "\n" (the last one may lack it). A line longer than the
 // bound is not kept: Next() reports it as too long, after reading and dropping the rest of it, so
 // that memory stays within the bound plus one read buffer whatever the input. A read error ends
-// the lines with the error code kept; so does a stop requested while a read waits (a signal
-// interrupting it and `stop` returning true).
+// the lines with its cause kept; so does a stop requested while a read waits (a signal
+// interrupting it and `stop` returning true), without a cause.
 #pragma once
 
 #include <cstddef>
@@ -13,31 +13,34 @@
 #include <string>
 #include <vector>
 
+#include "engine/barcode/failure.h"
+#include "system/input.h"
+
 namespace velmora::cli {
 
 class LineReader {
 public:
     enum class Result { kLine, kTooLong, kEnd };
 
-    LineReader(int fd, std::size_t max_line, std::function<bool()> stop = {});
+    LineReader(InputFile& input, std::size_t max_line, std::function<bool()> stop = {});
 
     Result Next(std::string& line);
-    // The error code of a failed read, 0 when the input simply ended (or a stop ended it).
-    int Error() const noexcept { return error_; }
+    // Why a read failed; kNone when the input simply ended (or a stop ended it).
+    Reason Failure() const noexcept { return failure_; }
     // How many bytes have been read so far.
     unsigned long long BytesRead() const noexcept { return bytes_read_; }
 
 private:
     bool Fill();
 
-    int fd_;
+    InputFile& input_;
     std::size_t max_line_;
     std::function<bool()> stop_;
     std::vector<char> buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     bool eof_ = false;
-    int error_ = 0;
+    Reason failure_ = Reason::kNone;
     unsigned long long bytes_read_ = 0;
 };
 

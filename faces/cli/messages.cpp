@@ -109,6 +109,11 @@ std::string CannotReadInput(std::string_view name)
                        : Join({"Impossible de lire le fichier ", name});
 }
 
+std::string ShownName(const std::string& path)
+{
+    return path == "-" ? std::string(kStandardInput) : path;
+}
+
 std::string LineError(long long line, std::string_view message)
 {
     return Join({"ligne ", std::to_string(line), " : ", message});

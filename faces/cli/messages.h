@@ -38,6 +38,7 @@ std::string OneOf(std::string_view names);     // the names "a b c" as "a, b ou 
 
 // Input.
 inline constexpr std::string_view kStandardInput = "entrée standard";
+std::string ShownName(const std::string& path);  // kStandardInput for "-", else the name
 std::string CannotReadInput(std::string_view name);  // "-" is standard input
 inline constexpr std::string_view kInputFromTerminal =
     "lecture des lignes sur le terminal ; terminez par Ctrl+D (Ctrl+C pour annuler)";

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "faces/cli/interruption.h"
+#include "system/interruption.h"
 
 namespace velmora::cli {
 

@@ -1,15 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "faces/cli/output.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 
-#include "faces/cli/platform.h"
 #include "faces/cli/utf8.h"
 #include "system/filesaver.h"
-#include "system/systemerror.h"
+#include "system/console.h"
 
 namespace velmora::cli {
 namespace {
@@ -54,7 +50,7 @@ void WriteErrorLine(std::string line) noexcept
     try {
         line.insert(0, kProgramPrefix);
         line += '\n';
-        WriteTextTo(STDERR_FILENO, line);
+        WriteTextTo(kStandardError, line);
     } catch (...) {
         // Out of memory while reporting: nothing more can be said.
     }
@@ -74,26 +70,24 @@ std::string Failure::Text() const
 
 bool WriteTextTo(int fd, std::string_view text) noexcept
 {
-    return WriteStreamText(fd, text);
+    return !WriteTextToStream(fd, text);
 }
 
 void WriteOut(std::span<const std::uint8_t> bytes)
 {
-    errno = 0;
-    if (!WriteAll(STDOUT_FILENO, bytes))
-        throw WriteError(std::string(Text(Reason::kWriteError)), {}, ProblemOfErrno(errno));
+    if (const auto cause = WriteToStream(kStandardOutput, bytes))
+        throw WriteError(std::string(Text(Reason::kWriteError)), {}, *cause);
 }
 
 void WriteOut(std::string_view text)
 {
-    errno = 0;
-    if (!WriteStreamText(STDOUT_FILENO, text))
-        throw WriteError(std::string(Text(Reason::kWriteError)), {}, ProblemOfErrno(errno));
+    if (const auto cause = WriteTextToStream(kStandardOutput, text))
+        throw WriteError(std::string(Text(Reason::kWriteError)), {}, *cause);
 }
 
 bool ErrorsToTerminal() noexcept
 {
-    static const bool terminal = IsTerminal(STDERR_FILENO);
+    static const bool terminal = IsTerminal(kStandardError);
     return terminal;
 }
 

@@ -1,29 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "faces/cli/outputfolder.h"
 
-#ifndef _WIN32
-#include <sys/vfs.h>
-#include <unistd.h>
-#endif
-
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <system_error>
 
 #include "faces/cli/messages.h"
-#include "faces/cli/platform.h"
-#include "system/systemerror.h"
+#include "system/oserror.h"
+#include "system/paths.h"
 
 namespace velmora::cli {
 namespace fs = std::filesystem;
 namespace {
-
-#ifdef PATH_MAX
-constexpr std::size_t kPathMax = PATH_MAX;
-#else
-constexpr std::size_t kPathMax = 32767;  // Windows' long paths
-#endif
 
 // The path with every symbolic link followed, including a last one whose target does not exist
 // yet; empty when it cannot be worked out (a loop of links, an unreadable folder).
@@ -68,48 +55,22 @@ std::optional<Failure> OutputFolder::Create()
     if (!failure && !fs::is_directory(folder))
         failure = std::make_error_code(std::errc::not_a_directory);
     if (failure)
-        return Failure{msg::CannotCreateFolder(shown_), shown_, ProblemOfErrno(failure.value())};
+        return Failure{msg::CannotCreateFolder(shown_), shown_, CauseOfErrno(failure.value())};
     return std::nullopt;
 }
-
-#ifndef _WIN32
-// The nearest folder of the path that exists: where the file system's limits are asked.
-static fs::path NearestExisting(fs::path path)
-{
-    std::error_code error;
-    while (!path.empty() && !fs::is_directory(path, error) && path.has_parent_path() &&
-           path.parent_path() != path)
-        path = path.parent_path();
-    return path.empty() ? fs::path(".") : path;
-}
-#endif
 
 void OutputFolder::Resolve()
 {
     std::error_code error;
     real_ = fs::weakly_canonical(fs::absolute(PathFromUtf8(shown_), error), error);
-#ifndef _WIN32
-    const fs::path existing = NearestExisting(real_);
-    const long name_max = ::pathconf(existing.c_str(), _PC_NAME_MAX);
-    if (name_max > 0)
-        name_max_ = name_max;
-    struct statfs info {};
-    if (::statfs(existing.c_str(), &info) == 0) {
-        constexpr long kMsdos = 0x4d44, kExfat = 0x2011BAB0, kNtfs = 0x5346544e,
-                       kNtfs3 = 0x7366746e, kSmb = 0x517B, kSmb2 = static_cast<long>(0xFE534D42),
-                       kCifs = static_cast<long>(0xFF534D42);
-        const auto type = static_cast<long>(info.f_type);
-        windows_names_ = type == kMsdos || type == kExfat || type == kNtfs || type == kNtfs3 ||
-                         type == kSmb || type == kSmb2 || type == kCifs;
-    }
-#else
-    windows_names_ = true;
-#endif
+    const NameLimits limits = NameLimitsOf(real_);
+    name_max_ = limits.name_max;
+    windows_names_ = limits.windows_names;
 }
 
 std::optional<Reason> OutputFolder::NameProblem(const std::string& path)
 {
-    if (path.size() >= kPathMax)
+    if (path.size() >= MaxPathLength())
         return Reason::kNameTooLong;
     for (const fs::path& part : PathFromUtf8(path)) {
         const std::string component = Utf8FromPath(part);

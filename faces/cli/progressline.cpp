@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "faces/cli/progressline.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 
 #include "faces/cli/output.h"
+#include "system/console.h"
 
 namespace velmora::cli {
 namespace {
@@ -46,7 +45,7 @@ void ProgressLine::Update(std::size_t done, double fraction)
                       done, done > 1 ? "s" : "", 100.0 * fraction, rate,
                       left >= 0 ? Duration(left).c_str() : "?");
     }
-    WriteTextTo(STDERR_FILENO, text);
+    WriteTextTo(kStandardError, text);
     shown_ = true;
 }
 
@@ -54,7 +53,7 @@ void ProgressLine::Show(std::string_view text)
 {
     if (!enabled_)
         return;
-    WriteTextTo(STDERR_FILENO, "\r" + std::string(text) + "\x1b[K");
+    WriteTextTo(kStandardError, "\r" + std::string(text) + "\x1b[K");
     shown_ = true;
 }
 
@@ -62,7 +61,7 @@ void ProgressLine::Clear()
 {
     if (!shown_)
         return;
-    WriteTextTo(STDERR_FILENO, "\r\x1b[K");
+    WriteTextTo(kStandardError, "\r\x1b[K");
     shown_ = false;
 }
 

@@ -28,6 +28,7 @@
 #include "engine/barcode/drawing.h"
 #include "engine/barcode/numberentry.h"
 #include "system/filesaver.h"
+#include "engine/codec/bmpencoder.h"
 #include "engine/codec/pictureoptions.h"
 #include "engine/codec/pngencoder.h"
 #include "engine/codec/svgencoder.h"
@@ -209,7 +210,7 @@ void MainWindow::copyPicture()
 void MainWindow::saveImage()
 {
     if (!saveDialog_->exec()) return;
-    SavePicture(QFile::encodeName(saveDialog_->fileName()).toStdString(), picture_->bitmap());
+    SaveBytes(QFile::encodeName(saveDialog_->fileName()).toStdString(), EncodeBmp(picture_->bitmap()));
 }
 
 void MainWindow::initialize()

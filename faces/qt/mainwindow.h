@@ -52,7 +52,7 @@ public:
     // rejected box text throws ConversionError and leaves the picture shown as it was.
     void drawBarcode();
     // The save command: asks for a name in the save dialog and saves the picture shown under it as
-    // a BMP file (velmora::SavePicture); throws FileCreateError or WriteError when that fails.
+    // a BMP file; throws FileCreateError or WriteError when that fails.
     void saveImage();
     // The copy command: puts the picture shown on the clipboard (see the top of this file).
     void copyPicture();

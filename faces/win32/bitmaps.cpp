@@ -6,7 +6,7 @@
 
 #include "engine/barcode/failure.h"
 #include "faces/window/texts.h"
-#include "system/win32text.h"
+#include "system/windows/widetext.h"
 
 namespace velmora::win32 {
 

@@ -4,7 +4,7 @@
 #include "faces/window/layout.h"
 #include "engine/barcode/failure.h"
 #include "faces/window/texts.h"
-#include "system/win32text.h"
+#include "system/windows/widetext.h"
 
 namespace velmora::win32 {
 

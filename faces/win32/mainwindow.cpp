@@ -12,8 +12,9 @@
 #include "engine/barcode/drawing.h"
 #include "engine/barcode/failure.h"
 #include "faces/window/texts.h"
-#include "system/win32text.h"
+#include "system/windows/widetext.h"
 #include "engine/barcode/numberentry.h"
+#include "engine/codec/bmpencoder.h"
 #include "system/filesaver.h"
 
 namespace velmora::win32 {
@@ -311,7 +312,7 @@ void MainWindow::DrawBarcode()
 void MainWindow::SaveBarcode()
 {
     if (!saveDialog_.Execute(hwnd_)) return;
-    SavePicture(Utf8FromWide(saveDialog_.FileName), shown_);
+    SaveBytes(Utf8FromWide(saveDialog_.FileName), EncodeBmp(shown_));
 }
 
 void MainWindow::CopyBarcode()

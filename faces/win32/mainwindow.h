@@ -74,7 +74,7 @@ public:
     // rejected box text throws ConversionError and leaves the picture shown as it was.
     void DrawBarcode();
     // The save command (Button1): the save dialog, then the picture shown saved under the name
-    // confirmed (velmora::SavePicture: FileCreateError, WriteError). Cancelling does nothing.
+    // confirmed, as a BMP file (FileCreateError, WriteError). Cancelling does nothing.
     void SaveBarcode();
     // Ctrl+C: the picture shown to the clipboard as a device-independent bitmap.
     void CopyBarcode();

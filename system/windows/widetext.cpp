@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "system/win32text.h"
+#include "system/windows/widetext.h"
 
 #include <windows.h>
 

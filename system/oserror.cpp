@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "system/systemerror.h"
+#include "system/oserror.h"
 
 #include <cerrno>
 
 namespace velmora {
 
-Reason ProblemOfErrno(int error, bool reading) noexcept
+Reason CauseOfErrno(int error, bool reading) noexcept
 {
     switch (error) {
     case 0:
@@ -47,3 +47,7 @@ Reason ProblemOfErrno(int error, bool reading) noexcept
 }
 
 }  // namespace velmora
+
+#ifdef _WIN32
+#include "windows/oserror.inc"
+#endif

@@ -9,7 +9,7 @@
 // 128 + the signal number.
 #pragma once
 
-namespace velmora::cli {
+namespace velmora {
 
 class InterruptionGuard {
 public:
@@ -37,4 +37,4 @@ private:
 // the program.
 int EndBySignal(int signal_number);
 
-}  // namespace velmora::cli
+}  // namespace velmora

@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: MIT
+// The safe save's steps, once for every system; what each system does for a step is in
+// unix/filesaver.inc and windows/filesaver.inc:
+//
+//   struct Target          the file a name leads to: its kind (TargetKind), and for a device
+//                          whether the system lists it as a file (a device such as NUL is not)
+//   Examine(name)          the target, or FileCreateError when the system cannot tell
+//   CheckReplaceable       FileCreateError when the existing file may not be replaced
+//   WriteInPlace           writes a device where it stands
+//   class Replacement      the new file beside the target: made by its constructor, filled by
+//                          Write(bytes, flush), given the target's name by PutInPlace(replace);
+//                          its destructor closes and removes it unless it was put in place
+//   FlushFolder            makes the new name itself durable
+//   FlushFileSystemOf, CurrentProcessId
+#include "system/filesaver.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <string_view>
+
+#include "system/oserror.h"
+
+namespace velmora::saving {
+
+enum class TargetKind { kMissing, kFolder, kFile, kDevice };
+
+// Tries at finding a temporary name that no file has yet.
+inline constexpr int kTemporaryAttempts = 100;
+
+[[noreturn]] void ThrowCreateError(const std::string& name, Reason cause)
+{
+    throw FileCreateError(Describe(Reason::kCannotCreateFile, {name}), name, cause);
+}
+
+[[noreturn]] void ThrowWriteError(Reason cause)
+{
+    throw WriteError(std::string(Text(Reason::kWriteError)), {}, cause);
+}
+
+[[noreturn]] void ThrowExists(const std::string& name)
+{
+    throw FileExistsError(Describe(Reason::kFileExists, {name}), name);
+}
+
+unsigned long CurrentProcessId() noexcept;
+
+// ".velmora-<16 hex digits>.tmp": a new name at every call, unlike any other process's.
+std::string TemporaryFileName()
+{
+    static std::atomic<std::uint64_t> counter{0};
+    const auto now =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const std::uint64_t mix = (now * 0x9E3779B97F4A7C15ULL) ^
+                              (static_cast<std::uint64_t>(CurrentProcessId()) << 32) ^
+                              counter.fetch_add(1, std::memory_order_relaxed);
+    char name[40];
+    std::snprintf(name, sizeof name, ".velmora-%016llx.tmp", static_cast<unsigned long long>(mix));
+    return name;
+}
+
+}  // namespace velmora::saving
+
+#ifdef _WIN32
+#include "windows/filesaver.inc"
+#else
+#include "unix/filesaver.inc"
+#endif
+
+namespace velmora {
+
+void SaveBytes(const std::string& name, std::span<const std::uint8_t> bytes,
+               const SaveOptions& options)
+{
+    using namespace saving;
+    if (name.empty())
+        ThrowCreateError(name, Reason::kFolderNotFound);
+    Target target = Examine(name);
+    switch (target.kind) {
+    case TargetKind::kMissing:
+        break;
+    case TargetKind::kFolder:
+        ThrowCreateError(name, Reason::kIsFolder);
+    case TargetKind::kDevice:
+        if (target.listed && !options.replace_existing)
+            ThrowExists(name);
+        WriteInPlace(name, target, bytes);
+        return;
+    case TargetKind::kFile:
+        if (!options.replace_existing)
+            ThrowExists(name);
+        CheckReplaceable(name, target);
+        break;
+    }
+    Replacement replacement(name, target);
+    replacement.Write(bytes, options.flush);
+    replacement.PutInPlace(options.replace_existing);
+    if (options.flush)
+        FlushFolder(target);
+}
+
+}  // namespace velmora
