@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "faces/cli/options.h"
+#include "faces/common/options.h"
 
 namespace velmora::cli {
 namespace {

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "faces/win32/bitmaps.h"
-#include "faces/win32/clipboard.h"
 #include "engine/barcode/drawing.h"
 #include "engine/barcode/failure.h"
 #include "engine/barcode/numberentry.h"
 #include "engine/codec/bmpencoder.h"
 #include "faces/window/texts.h"
+#include "faces/window/windowmodel.h"
 
 namespace velmora::win32 {
 namespace {
@@ -142,7 +142,7 @@ TEST(ClipboardBitmap, IsTheBmpFileWithoutItsFileHeader)
 {
     const Bitmap picture = DrawPicture(BuildBarPattern("1", "2", "3"));
     const std::vector<std::uint8_t> file = EncodeBmp(picture);
-    const std::vector<std::uint8_t> dib = PackedDib(picture);
+    const std::vector<std::uint8_t> dib = window::PackedDib(picture);
     ASSERT_EQ(dib.size(), 40u + 117600u);
     EXPECT_TRUE(std::equal(dib.begin(), dib.end(), file.begin() + 14));
 }

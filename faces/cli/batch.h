@@ -32,7 +32,7 @@
 // output), 2 wrong use or unreadable input.
 #pragma once
 
-#include "faces/cli/options.h"
+#include "faces/common/options.h"
 
 namespace velmora::cli {
 

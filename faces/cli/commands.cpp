@@ -53,6 +53,11 @@ constexpr CommandSyntax kDrawCommand{
     "  velmora-cli draw -o code.svg 1 2 3                           (SVG pour un document)\n",
     kDrawOptions, true};
 
+// The options of the program itself, besides -h/--help.
+constexpr OptionSyntax kVersionOption{'\0', "version", "", "", "affiche le nom et la version"};
+constexpr std::array kProgramOptions{kVersionOption};
+constexpr CommandSyntax kProgramSyntax{"", "", "", kProgramOptions, false};
+
 struct Command {
     const CommandSyntax& syntax;
     int (*run)(const ParsedArgs&);
@@ -138,17 +143,18 @@ int Dispatch(Args all)
             return UsageFailure(error.what(), command.syntax.name);
         }
     }
-    if (first == "--version") {
+    if (!first.starts_with("-"))
+        throw UsageError(msg::UnknownCommand(first));
+    // The program's own options, before any command: the first one given decides.
+    const ParsedArgs args = ParseArgs(kProgramSyntax, all.subspan(1));
+    if (args.given.empty())
+        throw UsageError(UnknownOption(first));
+    if (args.given.front().long_name == kVersionOption.long_name) {
         WriteOut(versionText("velmora-cli"));
         return kExitOk;
     }
-    if (first == "-h" || first == "--help") {
-        WriteOut(GeneralHelp());
-        return kExitOk;
-    }
-    if (first.starts_with("-"))
-        throw UsageError(msg::UnknownOption(first));
-    throw UsageError(msg::UnknownCommand(first));
+    WriteOut(GeneralHelp());
+    return kExitOk;
 }
 
 }  // namespace

@@ -7,13 +7,13 @@
 //   velmora-cli --help | --version            velmora-cli COMMAND --help
 //
 // LEFT, MIDDLE and RIGHT are the texts of the window's left, middle and right number boxes, read
-// exactly as the window reads them. Every command's arguments go through faces/cli/options.h.
+// exactly as the window reads them. Every command's arguments go through faces/common/options.h.
 // Exit status: 0 done, 1 a text, a save or an output failed (the message on standard error, as the
 // window's error box shows it, after "velmora-cli: "), 2 wrong use (one line naming the problem,
 // then where to find help).
 #pragma once
 
-#include "faces/cli/options.h"
+#include "faces/common/options.h"
 
 namespace velmora::cli {
 

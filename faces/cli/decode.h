@@ -13,7 +13,7 @@
 // Exit status: 0 every file read, 1 some file failed, 2 wrong use.
 #pragma once
 
-#include "faces/cli/options.h"
+#include "faces/common/options.h"
 
 namespace velmora::cli {
 

@@ -40,31 +40,6 @@ std::string UnknownCommand(std::string_view command)
     return Join({"commande inconnue : ", command});
 }
 
-std::string UnknownOption(std::string_view option)
-{
-    return Join({"option inconnue : ", option});
-}
-
-std::string AmbiguousOption(std::string_view option, std::string_view candidates)
-{
-    return Join({"option ambiguë : ", option, " (", candidates, ")"});
-}
-
-std::string OptionTakesNoValue(std::string_view option)
-{
-    return Join({"l'option ", option, " ne prend pas de valeur"});
-}
-
-std::string OptionNeedsValue(std::string_view option, std::string_view expected)
-{
-    return Join({"l'option ", option, " attend ", expected});
-}
-
-std::string OptionValueEmpty(std::string_view option, std::string_view expected)
-{
-    return Join({"l'option ", option, " attend ", expected, ", pas un texte vide"});
-}
-
 std::string OptionValueWrong(std::string_view option, std::string_view expected,
                              std::string_view given)
 {

@@ -17,11 +17,6 @@ inline constexpr std::string_view kTryHelp = "Essayez « velmora-cli --help »."
 std::string TryCommandHelp(std::string_view command);  // "Essayez « velmora-cli <c> --help »."
 inline constexpr std::string_view kMissingCommand = "commande manquante";
 std::string UnknownCommand(std::string_view command);
-std::string UnknownOption(std::string_view option);
-std::string AmbiguousOption(std::string_view option, std::string_view candidates);
-std::string OptionTakesNoValue(std::string_view option);
-std::string OptionNeedsValue(std::string_view option, std::string_view expected);
-std::string OptionValueEmpty(std::string_view option, std::string_view expected);
 std::string OptionValueWrong(std::string_view option, std::string_view expected,
                              std::string_view given);
 std::string ThreeTextsExpected(std::size_t given);
@@ -30,7 +25,7 @@ inline constexpr std::string_view kOneInputOnly = "un seul fichier d'entrée à 
 inline constexpr std::string_view kFilesExpected =
     "il faut au moins un fichier (ou - pour l'entrée standard)";
 
-// What an option's value is, as said in OptionNeedsValue.
+// What an option's value is, as the parser says it when the value is missing.
 inline constexpr std::string_view kExpectsFileName = "un nom de fichier";
 inline constexpr std::string_view kExpectsFolderName = "un nom de dossier";
 std::string ExpectsNumber(int low, int high);  // "un nombre de <low> à <high>"

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "faces/cli/options.h"
+#include "faces/common/options.h"
 #include "engine/codec/pictureformat.h"
 
 namespace velmora::cli {

@@ -5,10 +5,15 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <array>
 #include <cstdlib>
 #include <string_view>
 #include <vector>
 
+#include "engine/codec/pictureformat.h"
+#include "faces/common/options.h"
+#include "faces/window/layout.h"
+#include "faces/window/windowmodel.h"
 #include "velmora/version.h"
 
 namespace velmora {
@@ -17,22 +22,46 @@ namespace {
 
 constexpr const char* kProgram = "velmora";
 
-constexpr const char* kHelp =
-    "Utilisation : velmora [OPTION]\n"
-    "Ouvre la fenêtre de Velmora : tapez trois nombres entiers dans « nombre 1 », « nombre 2 » et\n"
-    "« nombre 3 », cliquez sur « Dessiner Velmora », puis sur « Enregistrer » pour écrire l'image\n"
-    "dans un fichier BMP.\n"
-    "\n"
-    "  -h, --help     affiche cette aide et quitte\n"
-    "      --version  affiche le nom et la version et quitte\n"
-    "\n"
-    "Code de sortie : 0 quand la fenêtre est fermée, 1 sans affichage graphique,\n"
-    "2 en cas de mauvaise utilisation.\n"
-    "Sans fenêtre, velmora-cli dessine et enregistre le même code-barres (velmora-cli --help).\n";
+constexpr std::array kOptions{
+    OptionSyntax{'\0', "version", "", "", "affiche le nom et la version et quitte"},
+};
+constexpr CommandSyntax kSyntax{kProgram, "[OPTION]", "", kOptions, false};
+
+// The help, which names the window's controls and the file it writes by the texts they have.
+std::string helpText()
+{
+    const auto quoted = [](layout::Control control) {
+        return "« " + std::string(layout::Info(control).text) + " »";
+    };
+    return "Utilisation : velmora [OPTION]\n"
+           "Ouvre la fenêtre de Velmora : tapez trois nombres entiers dans " +
+           quoted(layout::kLeftLabel) + ", " + quoted(layout::kMiddleLabel) + " et\n" +
+           quoted(layout::kRightLabel) + ", cliquez sur " + quoted(layout::kDrawButton) +
+           ", puis sur " + quoted(layout::kSaveButton) + " pour écrire l'image\ndans un fichier " +
+           std::string(FormatInfo(window::kSaveFormats.front()).title) +
+           ".\n"
+           "\n"
+           "  -h, --help     affiche cette aide et quitte\n"
+           "      --version  affiche le nom et la version et quitte\n"
+           "\n"
+           "Code de sortie : 0 quand la fenêtre est fermée, 1 sans affichage graphique,\n"
+           "2 en cas de mauvaise utilisation.\n"
+           "Sans fenêtre, velmora-cli dessine et enregistre le même code-barres (velmora-cli --help).\n";
+}
 
 void usageError(std::FILE* err, const std::string& problem)
 {
     std::fprintf(err, "%s: %s\nEssayez « %s --help ».\n", kProgram, problem.c_str(), kProgram);
+}
+
+std::string unknownOption(std::string_view argument)
+{
+    return "option inconnue « " + std::string(argument) + " »";
+}
+
+std::string extraArgument(std::string_view argument)
+{
+    return "argument en trop « " + std::string(argument) + " »";
 }
 
 bool isSet(const char* value)
@@ -82,23 +111,32 @@ void holdOrFail(QtMsgType type, const QMessageLogContext& context, const QString
 std::optional<int> handleCommandLine(int argc, char** argv, std::FILE* out, std::FILE* err)
 {
     if (argc <= 1) return std::nullopt;
-    const std::string_view first = argv[1];
-    if (first == "-h" || first == "--help" || first == "--version") {
-        if (argc > 2) {
-            usageError(err, std::string("argument en trop « ") + argv[2] + " »");
-            return kUsageStatus;
-        }
-        const std::string text = first == "--version" ? versionText(kProgram) : std::string(kHelp);
-        std::fputs(text.c_str(), out);
-        if (std::fflush(out) == 0 && std::ferror(out) == 0) return 0;
-        std::fprintf(err, "%s: erreur d'écriture sur la sortie standard.\n", kProgram);
-        return 1;
+    const Args args(argv + 1, static_cast<std::size_t>(argc - 1));
+    ParsedArgs parsed;
+    try {
+        parsed = ParseArgs(kSyntax, args);
+    } catch (const UsageError& error) {
+        usageError(err, unknownOption(error.Argument()));
+        return kUsageStatus;
     }
-    if (first.size() > 1 && first[0] == '-')
-        usageError(err, std::string("option inconnue « ") + argv[1] + " »");
-    else
-        usageError(err, std::string("argument en trop « ") + argv[1] + " »");
-    return kUsageStatus;
+    if (!parsed.operands.empty()) {
+        usageError(err, extraArgument(parsed.operands.front()));
+        return kUsageStatus;
+    }
+    if (parsed.given.empty()) {  // "--" alone
+        usageError(err, unknownOption(argv[1]));
+        return kUsageStatus;
+    }
+    if (parsed.given.size() > 1) {  // one option at a time
+        usageError(err, extraArgument(argv[2]));
+        return kUsageStatus;
+    }
+    const bool version = parsed.given.front().long_name == kOptions.front().long_name;
+    const std::string text = version ? versionText(kProgram) : helpText();
+    std::fputs(text.c_str(), out);
+    if (std::fflush(out) == 0 && std::ferror(out) == 0) return 0;
+    std::fprintf(err, "%s: erreur d'écriture sur la sortie standard.\n", kProgram);
+    return 1;
 }
 
 std::string noDisplayMessage(const char* program, const std::string& display)

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 // What the window program does before it opens a window.
 //
-// handleCommandLine(argc, argv, out, err):
+// handleCommandLine(argc, argv, out, err), read by the parser velmora-cli uses
+// (faces/common/options.h), so that an option may be shortened (--vers) as there:
 //   no argument          nullopt: the caller opens the window, provided displayStatus() agrees
 //   -h, --help           a short French usage on out; status 0 (1 when out cannot be written)
 //   --version            versionText("velmora") on out; status 0 (1 when out cannot be written)
-//   anything else        "velmora: option inconnue « ARG »" (or "argument en trop") and
-//                        "Essayez « velmora --help »." on err; status 2
+//   anything else        "velmora: option inconnue « ARG »" (or "argument en trop" for a second
+//                        argument) and "Essayez « velmora --help »." on err; status 2
 //
 // displayProblem(program, getenv): whether a window can be shown at all. Without QT_QPA_PLATFORM the
 // window needs DISPLAY (X11) or WAYLAND_DISPLAY (Wayland); with it, the platforms it lists ("xcb",

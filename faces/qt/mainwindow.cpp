@@ -14,24 +14,16 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QVBoxLayout>
-#include <array>
-#include <cstdint>
-#include <vector>
+#include <optional>
+#include <string>
 
+#include "engine/codec/pictureformat.h"
 #include "faces/qt/imageview.h"
 #include "faces/qt/qtext.h"
 #include "faces/qt/savedialog.h"
 #include "faces/qt/velmoraapplication.h"
 #include "faces/qt/windowframe.h"
 #include "faces/window/layout.h"
-#include "engine/barcode/bilevel.h"
-#include "engine/barcode/drawing.h"
-#include "engine/barcode/numberentry.h"
-#include "system/filesaver.h"
-#include "engine/codec/bmpencoder.h"
-#include "engine/codec/pictureoptions.h"
-#include "engine/codec/pngencoder.h"
-#include "engine/codec/svgencoder.h"
 
 namespace velmora {
 
@@ -39,19 +31,13 @@ namespace {
 
 using layout::Control;
 
-// The first family of the list that the system has. Looked up in the list of installed families:
-// asking the font system about families it lacks costs milliseconds at every start.
+// The first family of the window's list that the system has. Looked up in the list of installed
+// families: asking the font system about families it lacks costs milliseconds at every start.
 QString windowFamily()
 {
     static const QString family = [] {
         const QStringList installed = QFontDatabase::families();
-        // The designed font first; then families with the metrics of a common narrow sans-serif
-        // (Liberation Sans is Debian's, in fonts-liberation2); the last one is on nearly every
-        // Linux system.
-        for (const std::string_view name : {layout::kFontFamily, std::string_view("Microsoft Sans Serif"),
-                                            std::string_view("Arial"), std::string_view("Liberation Sans"),
-                                            std::string_view("Arimo"), std::string_view("Nimbus Sans"),
-                                            std::string_view("DejaVu Sans")}) {
+        for (const std::string_view name : layout::kFontFamilies) {
             const QString wanted = toQString(name);
             for (const QString& listed : installed) {
                 // A family that several foundries make is listed as "Name [foundry]".
@@ -68,7 +54,7 @@ QFont windowFont(layout::Font which)
     QFont font;
     if (!windowFamily().isEmpty()) font.setFamily(windowFamily());
     font.setStyleHint(QFont::SansSerif);
-    const bool label = which == layout::Font::Label;
+    const bool label = which == layout::Font::kLabel;
     font.setPixelSize(label ? layout::kLabelFontPixels : layout::kWindowFontPixels);
     font.setBold(label);
     return font;
@@ -80,26 +66,26 @@ QWidget* makeControl(const layout::ControlInfo& info, QWidget* parent)
     const QString text = toQString(info.text);
     QWidget* control = nullptr;
     switch (info.kind) {
-    case layout::Kind::Label:
+    case layout::Kind::kLabel:
         control = new QLabel(text, parent);
         break;
-    case layout::Kind::Edit:
+    case layout::Kind::kEdit:
         control = new QLineEdit(text, parent);
         break;
-    case layout::Kind::Button: {
+    case layout::Kind::kButton: {
         auto* button = new QPushButton(text, parent);
         // Neither is the window's default; Enter, like Space, presses the one that has the focus.
         button->setAutoDefault(true);
         control = button;
         break;
     }
-    case layout::Kind::Image:
+    case layout::Kind::kImage:
         control = new ImageView(parent);
         break;
     }
     control->setObjectName(toQString(info.name));
     control->setFont(windowFont(info.font));
-    if (info.kind == layout::Kind::Label) {
+    if (info.kind == layout::Kind::kLabel) {
         control->move(info.left, info.top);
         control->adjustSize();
     } else {
@@ -115,7 +101,7 @@ MainWindow::MainWindow(const QString& resourceRoot, QWidget* parent)
     : QWidget(parent), resourceRoot_(resourceRoot)
 {
     setWindowTitle(toQString(layout::kTitle));
-    setFont(windowFont(layout::Font::Window));
+    setFont(windowFont(layout::Font::kWindow));
     buildControls();
     // Fixed from the start: a window manager decorates a window it may not resize differently
     // (no resize handles), and answers the frame request of placeOnce for that decoration. The
@@ -124,6 +110,11 @@ MainWindow::MainWindow(const QString& resourceRoot, QWidget* parent)
 }
 
 MainWindow::~MainWindow() = default;
+
+QWidget* MainWindow::at(layout::Control control) const
+{
+    return controls_[static_cast<std::size_t>(control)];
+}
 
 void MainWindow::buildControls()
 {
@@ -137,12 +128,8 @@ void MainWindow::buildControls()
     // A child of the window from the start, so that the labels size themselves in its font.
     client_ = new QWidget(scrollArea_);
 
-    std::array<QWidget*, layout::kControls.size()> controls{};
     for (const layout::ControlInfo& info : layout::kControls)
-        controls[static_cast<std::size_t>(info.control)] = makeControl(info, client_);
-    const auto at = [&controls](Control control) {
-        return controls[static_cast<std::size_t>(control)];
-    };
+        controls_[static_cast<std::size_t>(info.control)] = makeControl(info, client_);
     picture_ = static_cast<ImageView*>(at(layout::kPicture));
     drawButton_ = static_cast<QPushButton*>(at(layout::kDrawButton));
     saveButton_ = static_cast<QPushButton*>(at(layout::kSaveButton));
@@ -152,10 +139,14 @@ void MainWindow::buildControls()
     logo_ = static_cast<ImageView*>(at(layout::kLogo));
 
     saveDialog_ = new SaveDialog(this);
-    saveDialog_->setObjectName(QStringLiteral("SaveDialog1"));
-    saveDialog_->setDefaultSuffix(toQString(layout::kSaveDefaultExt));
-    saveDialog_->setFilter(toQString(layout::kSaveFilterName) + QLatin1Char('|') +
-                           toQString(layout::kSaveFilterPattern));
+    saveDialog_->setObjectName(toQString(layout::kSaveDialogName));
+    QStringList filter;
+    for (const PictureFormat format : window::kSaveFormats) {
+        const PictureFileFormat& info = FormatInfo(format);
+        filter << toQString(info.name) << QLatin1Char('*') + toQString(info.extension);
+    }
+    saveDialog_->setFilter(filter.join(QLatin1Char('|')));
+    saveDialog_->setDefaultSuffix(toQString(FormatInfo(window::kSaveFormats.front()).extension.substr(1)));
 
     // Scroll bars only when the client area cannot hold every control.
     const QRect extent = client_->childrenRect();
@@ -169,55 +160,46 @@ void MainWindow::buildControls()
     connect(drawButton_, &QPushButton::clicked, this,
             [this] { VelmoraApplication::guard([this] { drawBarcode(); }); });
     connect(saveButton_, &QPushButton::clicked, this,
-            [this] { VelmoraApplication::guard([this] { saveImage(); }); });
+            [this] { VelmoraApplication::guard([this] { savePicture(); }); });
     connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this,
             [this] { VelmoraApplication::guard([this] { copyPicture(); }); });
 }
 
 void MainWindow::drawBarcode()
 {
-    workBitmap_.reset();
-    workBitmap_ = std::make_unique<Bitmap>(NewPicture());
-    Canvas canvas(*workBitmap_);
-    DrawFrame(canvas);
-    DrawChevronBand(canvas);
-    const std::array<std::int32_t, 3> numbers =
-        ParseBoxNumbers(leftBox_->text().toStdString(), middleBox_->text().toStdString(),
-                        rightBox_->text().toStdString());
-    DrawBars(canvas, CodeNumbers(numbers[0], numbers[1], numbers[2]));
-    picture_->setBitmap(*workBitmap_);
-    pictureTitle_ = PictureTitle(numbers);
+    const std::optional<std::string> error = model_.Draw(leftBox_->text().toStdString(),
+                                                         middleBox_->text().toStdString(),
+                                                         rightBox_->text().toStdString());
+    if (error) {
+        VelmoraApplication::showError(QString::fromStdString(*error));
+        return;
+    }
+    picture_->setBitmap(model_.Picture());
 }
 
 void MainWindow::copyPicture()
 {
-    const Bitmap& shown = picture_->bitmap();
-    if (shown.Width() == 0)
-        return;  // nothing drawn yet
-    const PictureOptions options{.title = pictureTitle_};
-    const Bilevel bits(shown);  // made once for both encoders
-    const std::vector<std::uint8_t> png = EncodePng(bits, options);
-    const std::vector<std::uint8_t> svg = EncodeSvg(bits, options);
-    auto copy = std::make_unique<QMimeData>();
-    copy->setImageData(ImageView::toImage(shown));
-    copy->setData(QStringLiteral("image/png"),
-                  QByteArray(reinterpret_cast<const char*>(png.data()), std::ssize(png)));
-    copy->setData(QStringLiteral("image/svg+xml"),
-                  QByteArray(reinterpret_cast<const char*>(svg.data()), std::ssize(svg)));
-    QGuiApplication::clipboard()->setMimeData(copy.release());
+    const std::optional<window::ClipboardCopy> copy = model_.Copy();
+    if (!copy) return;  // nothing drawn yet
+    auto mime = std::make_unique<QMimeData>();
+    mime->setImageData(ImageView::toImage(model_.Picture()));
+    mime->setData(QStringLiteral("image/png"),
+                  QByteArray(reinterpret_cast<const char*>(copy->png.data()), std::ssize(copy->png)));
+    mime->setData(QStringLiteral("image/svg+xml"),
+                  QByteArray(reinterpret_cast<const char*>(copy->svg.data()), std::ssize(copy->svg)));
+    QGuiApplication::clipboard()->setMimeData(mime.release());
 }
 
-void MainWindow::saveImage()
+void MainWindow::savePicture()
 {
     if (!saveDialog_->exec()) return;
-    SaveBytes(QFile::encodeName(saveDialog_->fileName()).toStdString(), EncodeBmp(picture_->bitmap()));
+    model_.Save(QFile::encodeName(saveDialog_->fileName()).toStdString());
 }
 
 void MainWindow::initialize()
 {
-    rightBox_->setText(QStringLiteral("0"));
-    middleBox_->setText(QStringLiteral("0"));
-    leftBox_->setText(QStringLiteral("0"));
+    for (const layout::Control box : window::kStartOrder)
+        static_cast<QLineEdit*>(at(box))->setText(toQString(window::kStartText));
     drawBarcode();
     logo_->setPicture(loadBitmapResource(toQString(layout::kLogoResource), resourceRoot_));
 }

@@ -2,9 +2,9 @@
 // The main window: three number boxes, the barcode picture, the draw and save buttons, the logo.
 //
 // Built from the toolkit-free description in faces/window/layout.h: every control takes its place,
-// size, text, font and tab order from there, and its object name (Image1, BitBtn1, Button1,
-// code_decimal3 ... Label4, SaveDialog1), by which tests and accessibility tools find it. The box
-// names run against the labels: code_decimal3 is the left box, code_decimal1 the right one.
+// size, text, font, tab order and object name from there (tests and accessibility tools find the
+// controls by those names). What the commands do is the window model's (faces/window/windowmodel.h);
+// this class shows it.
 //
 // The window opens at (248, 122) with the outer size (frame included) 326 x 356 and keeps that size:
 // keepOuterSize() puts it back after every change of size, keeping the top-left corner where it is.
@@ -19,11 +19,12 @@
 
 #include <QString>
 #include <QWidget>
+#include <array>
 #include <memory>
-#include <string>
 
-#include "faces/qt/resourcelookup.h"
 #include "engine/barcode/raster.h"
+#include "faces/qt/resourcelookup.h"
+#include "faces/window/windowmodel.h"
 
 class QLabel;
 class QLineEdit;
@@ -47,25 +48,24 @@ public:
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
 
-    // The draw command: a new working bitmap with the frame, the chevron band and the bars of the
-    // three boxes; the picture control gets its own copy only once the picture is complete. A
-    // rejected box text throws ConversionError and leaves the picture shown as it was.
+    // The draw command, with the three boxes' texts; a rejected text is shown in the error box and
+    // leaves the picture shown as it was.
     void drawBarcode();
-    // The save command: asks for a name in the save dialog and saves the picture shown under it as
-    // a BMP file; throws FileCreateError or WriteError when that fails.
-    void saveImage();
+    // The save command: asks for a name in the save dialog and saves the picture shown under it;
+    // throws FileCreateError or WriteError when that fails.
+    void savePicture();
     // The copy command: puts the picture shown on the clipboard (see the top of this file).
     void copyPicture();
-    // Sets the boxes to "0" (right, middle, left), draws, and loads the logo "live" (ResourceNotFound
-    // when the logo is missing: the logo control stays empty).
+    // The start state: the boxes' start texts, a first draw, and the logo "live"
+    // (ResourceNotFound when the logo is missing: the logo control stays empty).
     void initialize();
     // Sets the outer width to 326, then the outer height to 356. A setter that finds its value in
     // place does nothing; one that changes the size runs keepOuterSize again before it returns, so
     // a change of size leads to at most three runs.
     void keepOuterSize();
 
-    // The bitmap of the latest draw, complete or not; null before the first draw.
-    const Bitmap* workBitmap() const noexcept { return workBitmap_.get(); }
+    // The picture of the latest draw, complete or not; null before the first draw.
+    const Bitmap* workBitmap() const noexcept { return model_.WorkingPicture(); }
 
     // Showing the window the first time gives it its outer size and place first (placeOnce).
     void setVisible(bool visible) override;
@@ -77,6 +77,7 @@ protected:
 
 private:
     void buildControls();
+    QWidget* at(layout::Control control) const;
     void placeOnce();
     void setOuterWidth(int width);
     void setOuterHeight(int height);
@@ -85,8 +86,8 @@ private:
     QString resourceRoot_;
     bool placed_ = false;  // given its outer size and place before its first showing
     QSize learntFrame_{0, 0};  // the frame's extra size the window manager announced before mapping
-    std::unique_ptr<Bitmap> workBitmap_;
-    std::string pictureTitle_;  // the title of the picture shown, for copies
+    window::WindowModel model_;
+    std::array<QWidget*, layout::kControls.size()> controls_{};  // by role
     QScrollArea* scrollArea_ = nullptr;
     QWidget* client_ = nullptr;
     ImageView* picture_ = nullptr;

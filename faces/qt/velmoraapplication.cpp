@@ -99,15 +99,23 @@ void VelmoraApplication::restoreActivation(QWidget* window, QWidget* focus)
 void VelmoraApplication::showCurrentException() noexcept
 {
     try {
-        const QString text = messageOf(std::current_exception());
-        const QPointer<QWidget> window = QApplication::activeWindow() != nullptr
-                                             ? QApplication::activeWindow()
-                                             : theMainWindow.data();
+        showError(messageOf(std::current_exception()));
+    } catch (...) {
+        std::fwrite(window::kErrorNotShown.data(), 1, window::kErrorNotShown.size(), stderr);
+    }
+}
+
+void VelmoraApplication::showError(const QString& text) noexcept
+{
+    try {
+        const QPointer<QWidget> owner = QApplication::activeWindow() != nullptr
+                                            ? QApplication::activeWindow()
+                                            : theMainWindow.data();
         const QPointer<QWidget> focus = QApplication::focusWidget();
         QMessageBox box(QMessageBox::Critical, toQString(layout::kTitle), text, QMessageBox::Ok,
-                        window);
+                        owner);
         box.exec();
-        restoreActivation(window, focus);
+        restoreActivation(owner, focus);
     } catch (...) {
         // Not even the box could be made (memory exhausted): the message goes to standard error.
         std::fwrite(window::kErrorNotShown.data(), 1, window::kErrorNotShown.size(), stderr);

@@ -46,6 +46,8 @@ public:
 
     // Shows the exception being handled. Call only inside a catch block.
     static void showCurrentException() noexcept;
+    // Shows a message in the error box.
+    static void showError(const QString& text) noexcept;
 
     // The application's main window: the parent of an error box shown while no window of the
     // application is active, and the one that gets the activation back afterwards.

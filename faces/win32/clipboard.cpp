@@ -1,21 +1,34 @@
 // SPDX-License-Identifier: MIT
 #include "faces/win32/clipboard.h"
 
+#include <array>
 #include <cstring>
+#include <string>
 
-#include "engine/barcode/failure.h"
 #include "faces/window/texts.h"
-#include "engine/codec/bmpencoder.h"
 
 namespace velmora::win32 {
 
 namespace {
 
-constexpr std::size_t kFileHeaderSize = 14;  // the part of a BMP file that a DIB leaves out
-
 [[noreturn]] void ThrowCopyFailed()
 {
     throw Exception(std::string(window::kClipboardFailed));
+}
+
+// Movable global memory holding the bytes, as the clipboard takes it; null when there is no room.
+HGLOBAL GlobalCopy(const Bytes& bytes)
+{
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    if (memory == nullptr) return nullptr;
+    void* target = GlobalLock(memory);
+    if (target == nullptr) {
+        GlobalFree(memory);
+        return nullptr;
+    }
+    std::memcpy(target, bytes.data(), bytes.size());
+    GlobalUnlock(memory);
+    return memory;
 }
 
 // Another program may hold the clipboard for a moment; try a few times.
@@ -30,36 +43,42 @@ bool OpenClipboardSoon(HWND owner)
 
 }  // namespace
 
-std::vector<std::uint8_t> PackedDib(const Bitmap& picture)
+void CopyToClipboard(HWND owner, const window::ClipboardCopy& copy)
 {
-    std::vector<std::uint8_t> bytes = EncodeBmp(picture);
-    bytes.erase(bytes.begin(), bytes.begin() + kFileHeaderSize);
-    return bytes;
-}
-
-void CopyToClipboard(HWND owner, const Bitmap& picture)
-{
-    const std::vector<std::uint8_t> dib = PackedDib(picture);
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, dib.size());
-    if (memory == nullptr) ThrowCopyFailed();
-    void* target = GlobalLock(memory);
-    if (target == nullptr) {
-        GlobalFree(memory);
-        ThrowCopyFailed();
+    const UINT png = RegisterClipboardFormatW(kPngFormat);
+    const UINT svg = RegisterClipboardFormatW(kSvgFormat);
+    if (png == 0 || svg == 0) ThrowCopyFailed();
+    struct Item {
+        UINT format;
+        HGLOBAL memory;
+    };
+    std::array<Item, 3> items{{{CF_DIB, GlobalCopy(copy.dib)},
+                               {png, GlobalCopy(copy.png)},
+                               {svg, GlobalCopy(copy.svg)}}};
+    // The clipboard owns what it took; the rest is freed here.
+    const auto freeLeft = [&items] {
+        for (Item& item : items)
+            if (item.memory != nullptr) GlobalFree(item.memory);
+    };
+    for (const Item& item : items) {
+        if (item.memory == nullptr) {
+            freeLeft();
+            ThrowCopyFailed();
+        }
     }
-    std::memcpy(target, dib.data(), dib.size());
-    GlobalUnlock(memory);
-
     if (!OpenClipboardSoon(owner)) {
-        GlobalFree(memory);
+        freeLeft();
         ThrowCopyFailed();
     }
-    const bool copied = EmptyClipboard() && SetClipboardData(CF_DIB, memory) != nullptr;
+    bool copied = EmptyClipboard() != 0;
+    for (Item& item : items) {
+        if (!copied) break;
+        copied = SetClipboardData(item.format, item.memory) != nullptr;
+        if (copied) item.memory = nullptr;
+    }
     CloseClipboard();
-    if (!copied) {
-        GlobalFree(memory);  // the clipboard took it only on success
-        ThrowCopyFailed();
-    }
+    freeLeft();
+    if (!copied) ThrowCopyFailed();
 }
 
 }  // namespace velmora::win32

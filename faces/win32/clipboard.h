@@ -1,23 +1,24 @@
 // SPDX-License-Identifier: MIT
-// Copying a picture to the clipboard as a device-independent bitmap (CF_DIB): the BMP file's
-// information header and pixel rows, so a paste gives exactly the picture's pixels.
-//
-// PackedDib gives those bytes; CopyToClipboard puts them on the clipboard in place of what it held.
-// A clipboard that stays busy or cannot take the data throws velmora::Exception
-// "Impossible de copier l'image dans le presse-papiers".
+// Copying the picture to the clipboard, as the Qt window does: the window model's payloads
+// (faces/window/windowmodel.h) under the formats Windows programs read, all with exactly the
+// picture's pixels:
+//   CF_DIB           the device-independent bitmap (office documents, image editors)
+//   "PNG"            the PNG file (the name image editors and browsers register)
+//   "image/svg+xml"  the SVG file, titled like the picture
+// They replace what the clipboard held. A clipboard that stays busy or cannot take the data throws
+// velmora::Exception "Impossible de copier l'image dans le presse-papiers".
 #pragma once
 
 #include <windows.h>
 
-#include <cstdint>
-#include <vector>
-
-#include "engine/barcode/raster.h"
+#include "faces/window/windowmodel.h"
 
 namespace velmora::win32 {
 
-std::vector<std::uint8_t> PackedDib(const Bitmap& picture);
+// The names of the registered clipboard formats.
+inline constexpr wchar_t kPngFormat[] = L"PNG";
+inline constexpr wchar_t kSvgFormat[] = L"image/svg+xml";
 
-void CopyToClipboard(HWND owner, const Bitmap& picture);
+void CopyToClipboard(HWND owner, const window::ClipboardCopy& copy);
 
 }  // namespace velmora::win32

@@ -4,18 +4,14 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <memory>
+#include <optional>
+#include <string>
 
 #include "faces/win32/bitmaps.h"
 #include "faces/win32/clipboard.h"
 #include "faces/win32/errorbox.h"
-#include "engine/barcode/drawing.h"
-#include "engine/barcode/failure.h"
 #include "faces/window/texts.h"
 #include "system/windows/widetext.h"
-#include "engine/barcode/numberentry.h"
-#include "engine/codec/bmpencoder.h"
-#include "system/filesaver.h"
 
 namespace velmora::win32 {
 
@@ -23,9 +19,6 @@ namespace {
 
 using layout::Control;
 using layout::Kind;
-
-// The bitmap of the latest draw, complete or not; none before the first draw.
-std::unique_ptr<Bitmap> WorkBitmap;
 
 // Posted when the window has been maximised: the state is left once that change is handled.
 constexpr UINT kLeaveMaximized = WM_APP + 1;
@@ -37,14 +30,14 @@ int CALLBACK NoteFamilyFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM 
     return 0;  // one is enough
 }
 
-// The first family the system has: the designed one, then fonts with its metrics.
+// The first family of the window's list that the system has.
 std::wstring WindowFamily(HDC screen)
 {
-    const std::wstring designed = WideForDisplay(layout::kFontFamily);
-    for (const wchar_t* family : {designed.c_str(), L"Microsoft Sans Serif", L"Tahoma", L"Arial"}) {
+    for (const std::string_view name : layout::kFontFamilies) {
+        const std::wstring family = WideForDisplay(name);
         LOGFONTW wanted{};
         wanted.lfCharSet = DEFAULT_CHARSET;
-        lstrcpynW(wanted.lfFaceName, family, LF_FACESIZE);
+        lstrcpynW(wanted.lfFaceName, family.c_str(), LF_FACESIZE);
         bool found = false;
         EnumFontFamiliesExW(screen, &wanted, &NoteFamilyFound, reinterpret_cast<LPARAM>(&found), 0);
         if (found) return family;
@@ -135,7 +128,7 @@ MainWindow::MainWindow(HINSTANCE instance) : instance_(instance)
     const std::wstring title = WideForDisplay(layout::kTitle);
     CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, title.c_str(),
                     WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, layout::kLeft, layout::kTop,
-                    layout::kDescribedWidth, layout::kDescribedHeight, nullptr, nullptr, instance,
+                    layout::kCreatedWidth, layout::kCreatedHeight, nullptr, nullptr, instance,
                     this);
     if (hwnd_ == nullptr) throw Exception(std::string(window::kCannotCreateWindow));
     // The first size notification, before the window is first shown: a hidden window gets its
@@ -231,7 +224,7 @@ bool MainWindow::PreTranslateMessage(MSG& message)
     }
     if (message.message == WM_KEYDOWN && message.wParam == 'C' && IsKeyDown(VK_CONTROL) &&
         !IsKeyDown(VK_MENU) && !IsKeyDown(VK_SHIFT) && !IsEditWithSelection(message.hwnd)) {
-        Guarded(hwnd_, [this] { CopyBarcode(); });
+        Guarded(hwnd_, [this] { CopyPicture(); });
         return true;
     }
     return IsDialogMessageW(hwnd_, &message) != 0;
@@ -253,7 +246,7 @@ void MainWindow::OnSize(WPARAM kind)
         PostMessageW(hwnd_, kLeaveMaximized, 0, 0);
         return;
     }
-    FormResize();
+    KeepOuterSize();
     UpdateScrollBars();
 }
 
@@ -263,7 +256,7 @@ void MainWindow::OnCommand(int id, int code, HWND control)
     if (code == BN_CLICKED && id == layout::Info(layout::kDrawButton).id) {
         DrawBarcode();
     } else if (code == BN_CLICKED && id == layout::Info(layout::kSaveButton).id) {
-        SaveBarcode();
+        SavePicture();
     } else if (code == BN_SETFOCUS || code == EN_SETFOCUS) {
         lastFocus_ = control;
         ScrollIntoView(control);
@@ -282,11 +275,12 @@ void MainWindow::OnActivate(WPARAM state)
 
 // ---- Commands -----------------------------------------------------------------------------------
 
-void MainWindow::FormCreate()
+void MainWindow::Initialize()
 {
     Guarded(hwnd_, [this] {
-        for (Control box : {layout::kRightBox, layout::kMiddleBox, layout::kLeftBox})
-            SetWindowTextW(ControlHandle(box), L"0");
+        const std::wstring start = WideForDisplay(window::kStartText);
+        for (const Control box : window::kStartOrder)
+            SetWindowTextW(ControlHandle(box), start.c_str());
         DrawBarcode();
         logo_.SetBitmap(LoadBitmapResource(instance_, layout::kLogoResource));
     });
@@ -294,30 +288,25 @@ void MainWindow::FormCreate()
 
 void MainWindow::DrawBarcode()
 {
-    WorkBitmap.reset();
-    WorkBitmap = std::make_unique<Bitmap>(NewPicture());
-    Canvas canvas(*WorkBitmap);
-    DrawFrame(canvas);
-    DrawChevronBand(canvas);
-    const BarPattern pattern = BuildBarPattern(
+    const std::optional<std::string> error = model_.Draw(
         BoxText(layout::kLeftBox), BoxText(layout::kMiddleBox), BoxText(layout::kRightBox));
-    DrawBars(canvas, pattern);
-
-    Bitmap copy = *WorkBitmap;
-    HBITMAP screen = ToScreenBitmap(copy);
-    shown_ = std::move(copy);
-    picture_.SetBitmap(screen);
+    if (error) {
+        ShowErrorText(hwnd_, *error);
+        return;
+    }
+    picture_.SetBitmap(ToScreenBitmap(model_.Picture()));
 }
 
-void MainWindow::SaveBarcode()
+void MainWindow::SavePicture()
 {
     if (!saveDialog_.Execute(hwnd_)) return;
-    SaveBytes(Utf8FromWide(saveDialog_.FileName), EncodeBmp(shown_));
+    model_.Save(Utf8FromWide(saveDialog_.FileName));
 }
 
-void MainWindow::CopyBarcode()
+void MainWindow::CopyPicture()
 {
-    CopyToClipboard(hwnd_, shown_);
+    if (const std::optional<window::ClipboardCopy> copy = model_.Copy())
+        CopyToClipboard(hwnd_, *copy);
 }
 
 std::string MainWindow::BoxText(Control box) const
@@ -356,7 +345,7 @@ HWND MainWindow::MakeControl(const layout::ControlInfo& info)
     const RECT bounds{scale_(info.left), scale_(info.top), scale_(info.left + info.width),
                       scale_(info.top + info.height)};
     const std::wstring text = WideForDisplay(info.text);
-    HFONT font = info.font == layout::Font::Label ? labelFont_ : windowFont_;
+    HFONT font = info.font == layout::Font::kLabel ? labelFont_ : windowFont_;
     const auto id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(info.id));
     auto make = [&](DWORD extended, const wchar_t* windowClass, DWORD style) {
         return CreateWindowExW(extended, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | style,
@@ -365,23 +354,23 @@ HWND MainWindow::MakeControl(const layout::ControlInfo& info)
     };
     HWND control = nullptr;
     switch (info.kind) {
-    case Kind::Label:
+    case Kind::kLabel:
         control = make(0, L"STATIC", SS_LEFT | SS_NOPREFIX);
         break;
-    case Kind::Edit:
+    case Kind::kEdit:
         control = make(WS_EX_CLIENTEDGE, L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL);
         break;
-    case Kind::Button:
+    case Kind::kButton:
         control = make(0, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY);
         break;
-    case Kind::Image:
+    case Kind::kImage:
         control = (info.control == layout::kLogo ? logo_ : picture_).Create(hwnd_, info.id, bounds);
         break;
     }
     if (control == nullptr) throw Exception(std::string(window::kCannotCreateWindow));
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if (info.kind == Kind::Label) SizeLabelToText(control, font);
-    if (info.kind == Kind::Edit) {
+    if (info.kind == Kind::kLabel) SizeLabelToText(control, font);
+    if (info.kind == Kind::kEdit) {
         SendMessageW(control, EM_SETLIMITTEXT, 0, 0);  // no length limit
         SetWindowSubclass(control, &AutoSelectProc, 1, 0);
     }
@@ -423,7 +412,7 @@ void MainWindow::ArrangeTabOrder()
 
 // ---- Size and scrolling -------------------------------------------------------------------------
 
-void MainWindow::FormResize()
+void MainWindow::KeepOuterSize()
 {
     SetOuterWidth(layout::kOuterWidth);
     SetOuterHeight(layout::kOuterHeight);

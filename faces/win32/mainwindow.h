@@ -1,30 +1,32 @@
 // SPDX-License-Identifier: MIT
-// The main window on Win32, built from the one description of its controls (faces/window/layout.h).
+// The main window on Win32, built from the one description of its controls (faces/window/layout.h):
+// each control takes its place, size, text, font and tab order from there, and its identifier, by
+// which tests and automation find it. What the commands do is the window model's
+// (faces/window/windowmodel.h); this class shows it.
 //
-// Controls (client area, as designed at 96 pixels per inch; the control identifiers are the ids of
-// the layout table, so the box named code_decimal3 is the LEFT box):
-//   labels "nombre 1/2/3" above the left, middle and right number boxes, bold, sized to their text
-//   Image1 the barcode picture, BitBtn1 "Dessiner Velmora" (draw), Button1 "Enregistrer" (save),
-//   Image2 the logo (the 133 x 36 bitmap resource "live", its lowest 3 rows cut off by the control),
-//   Label4 the credit line.
+// Controls (client area, as designed at 96 pixels per inch): the labels « nombre 1/2/3 » above the
+// left, middle and right number boxes, bold, sized to their text; the barcode picture; the buttons
+// « Dessiner Velmora » (draw) and « Enregistrer » (save); the logo (the 133 x 36 bitmap resource
+// "live", its lowest 3 rows cut off by the control); the credit line.
 // Colours: the system's button-face colour around everything, the window colour in the boxes.
 //
-// Start-up: the window is made hidden at 248, 122 with the described size 530 x 457; the size rule
-// puts 326 x 356 in place at the first size notification. FormCreate then puts "0" into the right,
-// middle and left boxes in that order, draws, and loads the logo; the caller shows the window.
+// Start-up: the window is created hidden at 248, 122 and 530 x 457; the size rule puts 326 x 356
+// in place at the first size notification. Initialize then gives the boxes their start texts,
+// draws, and loads the logo; the caller shows the window.
 //
-// Size rule (FormResize): after every change of size the outer width is set to 326, then the outer
-// height to 356, keeping the top-left corner; a setter that finds its value in place does nothing,
-// any other resizes the window at once and so runs the rule again, nested. A maximised window
-// leaves that state and keeps the corner the system gave it, with 326 x 356. Minimising changes
-// nothing.
+// Size rule (KeepOuterSize): after every change of size the outer width is set to 326, then the
+// outer height to 356, keeping the top-left corner; a setter that finds its value in place does
+// nothing, any other resizes the window at once and so runs the rule again, nested. A maximised
+// window leaves that state and keeps the corner the system gave it, with 326 x 356. Minimising
+// changes nothing.
 //
-// Keyboard (PreTranslateMessage, ahead of dispatch): Tab and Shift+Tab step through BitBtn1,
-// Button1 and the left, middle and right boxes; Space and Enter press the focused button; neither
-// button is the default. Ctrl+C copies the picture shown to the clipboard, except in a box that has
-// text selected, where it copies that text. A box selects its whole text when the focus comes to it
-// from another control, unless by a click of the left mouse button. Deactivation remembers the
-// focused control and activation gives it the focus back (BitBtn1 at first).
+// Keyboard (PreTranslateMessage, ahead of dispatch): Tab and Shift+Tab step through the draw
+// button, the save button and the left, middle and right boxes; Space and Enter press the focused
+// button; neither button is the default. Ctrl+C copies the picture shown to the clipboard (as a
+// bitmap, a PNG file and an SVG file, faces/win32/clipboard.h), except in a box that has text
+// selected, where it copies that text. A box selects its whole text when the focus comes to it from
+// another control, unless by a click of the left mouse button. Deactivation remembers the focused
+// control and activation gives it the focus back (the draw button at first).
 //
 // Other resolutions: controls, their positions and fonts are scaled as faces/win32/windowscale.h
 // says; the window keeps 326 x 356 and shows scroll bars when the controls reach past its client
@@ -39,11 +41,12 @@
 #include <array>
 #include <string>
 
+#include "engine/barcode/raster.h"
 #include "faces/win32/pictureview.h"
 #include "faces/win32/savedialog.h"
 #include "faces/win32/windowscale.h"
 #include "faces/window/layout.h"
-#include "engine/barcode/raster.h"
+#include "faces/window/windowmodel.h"
 
 namespace velmora::win32 {
 
@@ -61,27 +64,26 @@ public:
     HWND Handle() const { return hwnd_; }
     HWND ControlHandle(layout::Control control) const;
 
-    // "0" into the right, middle and left boxes, the draw command, the logo. An exception is shown
+    // The start state: the boxes' start texts, the draw command, the logo. An exception is shown
     // and the rest skipped; the window opens all the same.
-    void FormCreate();
+    void Initialize();
     void Show(int showCommand);
 
     // The window's own keys, before the message is translated and dispatched; true when handled.
     bool PreTranslateMessage(MSG& message);
 
-    // The draw command (BitBtn1): a new WorkBitmap with frame, chevron band and the bars of the
-    // three boxes; the picture shown takes its own copy only once the drawing is complete. A
-    // rejected box text throws ConversionError and leaves the picture shown as it was.
+    // The draw command, with the three boxes' texts; a rejected text is shown in the error box and
+    // leaves the picture shown as it was.
     void DrawBarcode();
-    // The save command (Button1): the save dialog, then the picture shown saved under the name
-    // confirmed, as a BMP file (FileCreateError, WriteError). Cancelling does nothing.
-    void SaveBarcode();
-    // Ctrl+C: the picture shown to the clipboard as a device-independent bitmap.
-    void CopyBarcode();
+    // The save command: the save dialog, then the picture shown saved under the name confirmed
+    // (FileCreateError, WriteError). Cancelling does nothing.
+    void SavePicture();
+    // Ctrl+C: the picture shown to the clipboard.
+    void CopyPicture();
     // The size rule (above).
-    void FormResize();
+    void KeepOuterSize();
 
-    const Bitmap& ShownPicture() const { return shown_; }
+    const Bitmap& ShownPicture() const { return model_.Picture(); }
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -113,7 +115,7 @@ private:
     PictureView picture_;
     PictureView logo_;
     SaveDialog saveDialog_;
-    Bitmap shown_;
+    window::WindowModel model_;
     HFONT windowFont_ = nullptr;
     HFONT labelFont_ = nullptr;
     Scale scale_;

@@ -6,7 +6,9 @@
 
 #include <vector>
 
+#include "engine/codec/pictureformat.h"
 #include "faces/window/layout.h"
+#include "faces/window/windowmodel.h"
 #include "engine/barcode/failure.h"
 #include "faces/window/texts.h"
 #include "system/windows/widetext.h"
@@ -105,10 +107,14 @@ bool SaveDialog::Execute(HWND owner)
     std::vector<wchar_t> name(kNameCapacity, L'\0');
     FileName.copy(name.data(), std::min<std::size_t>(FileName.size(), kNameCapacity - 1));
 
-    // One "name\0pattern\0" pair; c_str() adds the closing NUL of the list.
-    const std::wstring filter = WideForDisplay(layout::kSaveFilterName) + L'\0' +
-                                WideForDisplay(layout::kSaveFilterPattern) + L'\0';
-    const std::wstring defaultExt = WideForDisplay(layout::kSaveDefaultExt);
+    // A "name\0pattern\0" pair for each format offered; c_str() adds the closing NUL of the list.
+    std::wstring filter;
+    for (const PictureFormat format : window::kSaveFormats) {
+        const PictureFileFormat& info = FormatInfo(format);
+        filter += WideForDisplay(info.name) + L'\0' + L'*' + WideForDisplay(info.extension) + L'\0';
+    }
+    const std::wstring defaultExt =
+        WideForDisplay(FormatInfo(window::kSaveFormats.front()).extension.substr(1));
 
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;

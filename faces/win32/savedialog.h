@@ -2,8 +2,9 @@
 // The save dialog: the system's own dialog for saving a file (GetSaveFileNameW, explorer style),
 // modal over the application.
 //
-//   file types       one, shown as "bmp" and matching "*.bmp"
-//   default ext.     "bmp": a name typed without an extension gets ".bmp"
+//   file types       those the window model saves (faces/window/windowmodel.h): "bmp" matching
+//                    "*.bmp"
+//   default ext.     the first one's: a name typed without an extension gets ".bmp"
 //   options          no read-only box, resizable, no question before replacing an existing file
 //   title, folder    the system's defaults
 //   FileName         empty at first; every confirmed dialog stores the full name confirmed, and the

@@ -141,7 +141,8 @@ xdotool type 4
 expect "un clic ne sélectionne pas le texte" 34 probe text code_decimal1
 replace_text code_decimal1 3
 
-# Ctrl+C: the picture shown on the clipboard, exactly.
+# Ctrl+C: the picture shown on the clipboard, exactly: as a bitmap, and as the PNG and SVG files
+# velmora-cli writes for the same numbers.
 click BitBtn1
 xdotool key ctrl+c
 if until_true 10 probe clipboard "$work/clipboard.bmp" && cmp -s "$work/clipboard.bmp" "$work/123.bmp"; then
@@ -149,6 +150,16 @@ if until_true 10 probe clipboard "$work/clipboard.bmp" && cmp -s "$work/clipboar
 else
   fail "Ctrl+C copie l'image (CF_DIB identique)"
 fi
+for format in png svg; do
+  draw_reference "$work/123.$format" 1 2 3
+  mime=PNG
+  [ "$format" = svg ] && mime=image/svg+xml
+  if probe clipboard "$work/clipboard.$format" "$mime" && cmp -s "$work/clipboard.$format" "$work/123.$format"; then
+    pass "Ctrl+C copie l'image en $mime (identique à velmora-cli draw)"
+  else
+    fail "Ctrl+C copie l'image en $mime (identique à velmora-cli draw)"
+  fi
+done
 
 # Save through the dialog: placed as specified, ".bmp" added, byte for byte the picture shown.
 xdotool key Tab

@@ -17,6 +17,8 @@
 //   windowprobe savedialog           outer rectangle of the open save dialog
 //   windowprobe monitor              rectangle of the main window's monitor
 //   windowprobe clipboard FILE       the clipboard's device-independent bitmap as a BMP file
+//   windowprobe clipboard FILE NAME  the clipboard's data of the registered format NAME ("PNG",
+//                                    "image/svg+xml"), as it is
 //
 // Exit status 0 on success, 1 when the window (or box, dialog, bitmap) is not there, 2 on misuse.
 #include <windows.h>
@@ -140,6 +142,24 @@ int SaveClipboard(const char* path)
     return status;
 }
 
+int SaveClipboardFormat(const char* path, const char* name)
+{
+    const UINT format = RegisterClipboardFormatA(name);
+    if (format == 0 || !OpenClipboard(nullptr)) return 1;
+    HANDLE data = GetClipboardData(format);
+    int status = 1;
+    const auto* bytes = data != nullptr ? static_cast<const unsigned char*>(GlobalLock(data)) : nullptr;
+    if (bytes != nullptr) {
+        if (FILE* file = std::fopen(path, "wb")) {
+            std::fwrite(bytes, 1, GlobalSize(data), file);
+            status = std::fclose(file) == 0 ? 0 : 1;
+        }
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -209,6 +229,8 @@ int main(int argc, char** argv)
         PrintRect(info.rcMonitor);
     } else if (command == "clipboard" && argc == 3) {
         return SaveClipboard(argv[2]);
+    } else if (command == "clipboard" && argc == 4) {
+        return SaveClipboardFormat(argv[2], argv[3]);
     } else {
         return 2;
     }

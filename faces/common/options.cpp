@@ -1,12 +1,33 @@
 // SPDX-License-Identifier: MIT
-#include "faces/cli/options.h"
+#include "faces/common/options.h"
 
 #include <algorithm>
 
-#include "faces/cli/messages.h"
 
-namespace velmora::cli {
+namespace velmora {
 namespace {
+
+// The parser's words.
+
+std::string AmbiguousOption(std::string_view option, std::string_view candidates)
+{
+    return "option ambiguë : " + std::string(option) + " (" + std::string(candidates) + ")";
+}
+
+std::string OptionTakesNoValue(std::string_view option)
+{
+    return "l'option " + std::string(option) + " ne prend pas de valeur";
+}
+
+std::string OptionNeedsValue(std::string_view option, std::string_view expected)
+{
+    return "l'option " + std::string(option) + " attend " + std::string(expected);
+}
+
+std::string OptionValueEmpty(std::string_view option, std::string_view expected)
+{
+    return OptionNeedsValue(option, expected) + ", pas un texte vide";
+}
 
 constexpr OptionSyntax kHelpOption{'h', "help", "", "", "affiche cette aide"};
 
@@ -22,7 +43,7 @@ const OptionSyntax* FindShort(const CommandSyntax& command, char name)
 
 // The option a long name or an unambiguous prefix of one stands for.
 const OptionSyntax& FindLong(const CommandSyntax& command, std::string_view name,
-                             std::string_view typed)
+                             std::string_view typed, std::string_view argument)
 {
     std::vector<const OptionSyntax*> matches;
     const auto consider = [&](const OptionSyntax& option) {
@@ -36,20 +57,21 @@ const OptionSyntax& FindLong(const CommandSyntax& command, std::string_view name
     for (const OptionSyntax& option : command.options)
         consider(option);
     if (name.empty() || matches.empty())
-        throw UsageError(msg::UnknownOption(typed));
+        throw UsageError(UnknownOption(typed), std::string(argument));
     if (matches.size() > 1) {
         std::string candidates;
         for (const OptionSyntax* option : matches)
             candidates += (candidates.empty() ? "--" : ", --") + std::string(option->long_name);
-        throw UsageError(msg::AmbiguousOption(typed, candidates));
+        throw UsageError(AmbiguousOption(typed, candidates), std::string(argument));
     }
     return *matches.front();
 }
 
-void Record(ParsedArgs& parsed, const OptionSyntax& option, std::string spelling, std::string value)
+void Record(ParsedArgs& parsed, const OptionSyntax& option, std::string spelling, std::string value,
+            std::string_view argument)
 {
     if (!option.value.empty() && value.empty())
-        throw UsageError(msg::OptionValueEmpty(spelling, option.expects));
+        throw UsageError(OptionValueEmpty(spelling, option.expects), std::string(argument));
     parsed.given.push_back({option.long_name, std::move(spelling), std::move(value)});
 }
 
@@ -102,18 +124,18 @@ ParsedArgs ParseArgs(const CommandSyntax& command, Args args)
             const std::size_t equals = arg.find('=');
             const std::string_view name = arg.substr(2, equals == arg.npos ? arg.npos : equals - 2);
             const std::string typed(arg.substr(0, equals));
-            const OptionSyntax& option = FindLong(command, name, typed);
+            const OptionSyntax& option = FindLong(command, name, typed, arg);
             const std::string spelling = "--" + std::string(option.long_name);
             if (option.value.empty()) {
                 if (equals != arg.npos)
-                    throw UsageError(msg::OptionTakesNoValue(spelling));
-                Record(parsed, option, spelling, {});
+                    throw UsageError(OptionTakesNoValue(spelling), std::string(arg));
+                Record(parsed, option, spelling, {}, arg);
             } else if (equals != arg.npos) {
-                Record(parsed, option, spelling, std::string(arg.substr(equals + 1)));
+                Record(parsed, option, spelling, std::string(arg.substr(equals + 1)), arg);
             } else if (i + 1 < args.size()) {
-                Record(parsed, option, spelling, args[++i]);
+                Record(parsed, option, spelling, args[++i], arg);
             } else {
-                throw UsageError(msg::OptionNeedsValue(spelling, option.expects));
+                throw UsageError(OptionNeedsValue(spelling, option.expects), std::string(arg));
             }
         } else {
             // One or more short options; the first that takes a value ends the bundle.
@@ -121,22 +143,27 @@ ParsedArgs ParseArgs(const CommandSyntax& command, Args args)
                 const OptionSyntax* option = FindShort(command, arg[at]);
                 const std::string spelling = std::string("-") + arg[at];
                 if (!option)
-                    throw UsageError(msg::UnknownOption(spelling));
+                    throw UsageError(UnknownOption(spelling), std::string(arg));
                 if (option->value.empty()) {
-                    Record(parsed, *option, spelling, {});
+                    Record(parsed, *option, spelling, {}, arg);
                     continue;
                 }
                 if (at + 1 < arg.size())
-                    Record(parsed, *option, spelling, std::string(arg.substr(at + 1)));
+                    Record(parsed, *option, spelling, std::string(arg.substr(at + 1)), arg);
                 else if (i + 1 < args.size())
-                    Record(parsed, *option, spelling, args[++i]);
+                    Record(parsed, *option, spelling, args[++i], arg);
                 else
-                    throw UsageError(msg::OptionNeedsValue(spelling, option->expects));
+                    throw UsageError(OptionNeedsValue(spelling, option->expects), std::string(arg));
                 break;
             }
         }
     }
     return parsed;
+}
+
+std::string UnknownOption(std::string_view option)
+{
+    return "option inconnue : " + std::string(option);
 }
 
 std::string CommandHelp(const CommandSyntax& command)
@@ -158,4 +185,4 @@ std::string CommandHelp(const CommandSyntax& command)
     return help;
 }
 
-}  // namespace velmora::cli
+}  // namespace velmora

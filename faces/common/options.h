@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The one command-line parser of velmora-cli, driven by a table of options per command.
+// The one command-line parser of the programs (velmora-cli, and the window program's --help and
+// --version), driven by a table of options per command.
 //
 // GNU conventions: short options "-o FILE" or "-oFILE", bundled flags "-nf", long options
 // "--output FILE" or "--output=FILE", a long option may be shortened to any unambiguous prefix,
@@ -8,16 +9,18 @@
 // negative numbers need no "--". Every command also takes -h/--help.
 //
 // ParseArgs throws UsageError, whose text names the problem in French (no final period): unknown
-// or ambiguous option, missing value, value given to a flag, empty value.
+// or ambiguous option, missing value, value given to a flag, empty value. It also gives the whole
+// argument the problem was found in, for a program that words it in its own way.
 #pragma once
 
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-namespace velmora::cli {
+namespace velmora {
 
 using Args = std::span<char* const>;
 
@@ -41,7 +44,16 @@ struct CommandSyntax {
 // A wrong use of the command line; what() names the problem.
 class UsageError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit UsageError(const std::string& problem, std::string argument = {})
+        : std::runtime_error(problem), argument_(std::move(argument))
+    {
+    }
+    // The argument as given where the problem is ("-platform" for its unknown -p); empty for a
+    // problem of the command as a whole.
+    const std::string& Argument() const noexcept { return argument_; }
+
+private:
+    std::string argument_;
 };
 
 class ParsedArgs {
@@ -69,7 +81,10 @@ private:
 
 ParsedArgs ParseArgs(const CommandSyntax& command, Args args);
 
+// The parser's sentence for an option it does not know: "option inconnue : --foo".
+std::string UnknownOption(std::string_view option);
+
 // The command's help: usage line, description, and one line per option.
 std::string CommandHelp(const CommandSyntax& command);
 
-}  // namespace velmora::cli
+}  // namespace velmora

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: MIT
+#include "faces/window/windowmodel.h"
+
+#include <exception>
+#include <utility>
+
+#include "engine/barcode/bilevel.h"
+#include "engine/barcode/drawing.h"
+#include "engine/barcode/numberentry.h"
+#include "engine/codec/bmpencoder.h"
+#include "engine/codec/pictureoptions.h"
+#include "engine/codec/pngencoder.h"
+#include "engine/codec/svgencoder.h"
+#include "faces/window/texts.h"
+#include "system/filesaver.h"
+
+namespace velmora::window {
+namespace {
+
+constexpr std::size_t kBmpFileHeaderSize = 14;  // the part of a BMP file that a DIB leaves out
+
+}  // namespace
+
+Bytes PackedDib(const Bitmap& picture)
+{
+    Bytes bytes = EncodeBmp(picture);
+    bytes.erase(bytes.begin(), bytes.begin() + kBmpFileHeaderSize);
+    return bytes;
+}
+
+std::optional<std::string> WindowModel::Draw(std::string_view left, std::string_view middle,
+                                             std::string_view right)
+{
+    try {
+        working_.reset();
+        working_ = std::make_unique<Bitmap>(NewPicture());
+        Canvas canvas(*working_);
+        DrawFrame(canvas);
+        DrawChevronBand(canvas);
+        const std::array<std::int32_t, 3> numbers = ParseBoxNumbers(left, middle, right);
+        DrawBars(canvas, CodeNumbers(numbers[0], numbers[1], numbers[2]));
+        Bitmap picture = *working_;
+        std::string title = PictureTitle(numbers);
+        picture_ = std::move(picture);
+        title_ = std::move(title);
+        return std::nullopt;
+    } catch (...) {
+        return ErrorBoxText(std::current_exception());
+    }
+}
+
+void WindowModel::Save(const std::string& file_name, PictureFormat format) const
+{
+    SaveBytes(file_name, EncodePicture(Bitmap(picture_), format, {.title = title_}));
+}
+
+std::optional<ClipboardCopy> WindowModel::Copy() const
+{
+    if (picture_.Width() == 0)
+        return std::nullopt;
+    const PictureOptions options{.title = title_};
+    const Bilevel bits(picture_);  // made once for both encoders
+    return ClipboardCopy{EncodePng(bits, options), EncodeSvg(bits, options), PackedDib(picture_)};
+}
+
+}  // namespace velmora::window

@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: MIT
+// What both windows do, without a toolkit: the draw, save and copy commands and the start state.
+// Each window keeps one WindowModel and shows what it says.
+//
+// Draw: a new working picture with the frame and the chevron band, then the bars of the three box
+// texts (given left, middle, right; read right box first, so that the first rejected text in that
+// order is the one reported). Once the picture is complete it becomes the picture shown, with its
+// title ("Velmora 1 2 3", after its numbers). A rejected text leaves the picture shown as it was,
+// and the working picture stopped before the bars; Draw then gives the error box's text.
+//
+// Save: the picture shown, in a format of kSaveFormats (the first, BMP, when the dialog does not
+// say), written under the name with the system's safe save; its failures are thrown.
+//
+// Copy: what the clipboard gets, all with exactly the picture's pixels: the picture as a PNG file,
+// as an SVG file titled like the picture, and as a device-independent bitmap (the BMP file without
+// its 14-byte file header). Nothing before the first draw.
+//
+// Start: the boxes get kStartText in the order of kStartOrder, then the window draws.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/barcode/raster.h"
+#include "engine/codec/pictureformat.h"
+#include "faces/window/layout.h"
+
+namespace velmora::window {
+
+inline constexpr std::string_view kStartText = "0";
+inline constexpr std::array<layout::Control, 3> kStartOrder{layout::kRightBox, layout::kMiddleBox,
+                                                            layout::kLeftBox};
+
+// The formats the save dialog offers, the default first.
+inline constexpr std::array kSaveFormats{PictureFormat::kBmp};
+
+struct ClipboardCopy {
+    Bytes png;
+    Bytes svg;
+    Bytes dib;
+};
+
+// The BMP file of the picture without its file header: a packed device-independent bitmap.
+Bytes PackedDib(const Bitmap& picture);
+
+class WindowModel {
+public:
+    // The draw command (see the top of this file): nothing when the picture was drawn, the error
+    // box's text when it was not. Throws only when memory is short even for that text.
+    std::optional<std::string> Draw(std::string_view left, std::string_view middle,
+                                    std::string_view right);
+
+    // The picture shown, 0 x 0 before the first complete draw, and its title.
+    const Bitmap& Picture() const noexcept { return picture_; }
+    const std::string& Title() const noexcept { return title_; }
+    // The picture of the latest draw, complete or not; null before the first draw.
+    const Bitmap* WorkingPicture() const noexcept { return working_.get(); }
+
+    // The save command's writing; FileCreateError, WriteError when it fails.
+    void Save(const std::string& file_name, PictureFormat format = kSaveFormats.front()) const;
+
+    // The copy command's payloads; nothing before the first draw.
+    std::optional<ClipboardCopy> Copy() const;
+
+private:
+    std::unique_ptr<Bitmap> working_;
+    Bitmap picture_;
+    std::string title_;
+};
+
+}  // namespace velmora::window
