@@ -14,9 +14,15 @@ include(GNUInstallDirs)
 set(velmora_docdir ${CMAKE_INSTALL_DATADIR}/doc/velmora)
 set(velmora_generated ${PROJECT_BINARY_DIR}/generated/share)
 
-# Manual pages, with the project's version, compressed as Debian wants them (no time stamp).
+# Manual pages, written by velmora-cli-docs from their templates and velmora-cli's tables (its
+# synopsis, its options, the limits and formats they quote), compressed as Debian wants them (no
+# time stamp). The bash completion is made the same way.
 foreach(page velmora velmora-cli)
-  configure_file(${PROJECT_SOURCE_DIR}/doc/${page}.1.in ${velmora_generated}/${page}.1 @ONLY)
+  add_custom_command(
+    OUTPUT ${velmora_generated}/${page}.1
+    COMMAND velmora-cli-docs ${PROJECT_SOURCE_DIR}/doc/${page}.1.in ${velmora_generated}/${page}.1
+    DEPENDS velmora-cli-docs ${PROJECT_SOURCE_DIR}/doc/${page}.1.in
+    VERBATIM)
   add_custom_command(
     OUTPUT ${velmora_generated}/${page}.1.gz
     COMMAND gzip -9 -n -f -k ${velmora_generated}/${page}.1
@@ -52,7 +58,15 @@ list(APPEND velmora_compressed ${velmora_generated}/changelog.gz)
 install(FILES ${velmora_generated}/changelog.gz DESTINATION ${velmora_docdir})
 add_custom_target(velmora_compressed_docs ALL DEPENDS ${velmora_compressed})
 
-install(FILES ${PROJECT_SOURCE_DIR}/resources/velmora-cli.bash-completion
+set(velmora_completion ${velmora_generated}/velmora-cli.bash-completion)
+add_custom_command(
+  OUTPUT ${velmora_completion}
+  COMMAND velmora-cli-docs ${PROJECT_SOURCE_DIR}/resources/velmora-cli.bash-completion.in
+          ${velmora_completion}
+  DEPENDS velmora-cli-docs ${PROJECT_SOURCE_DIR}/resources/velmora-cli.bash-completion.in
+  VERBATIM)
+add_custom_target(velmora_completion ALL DEPENDS ${velmora_completion})
+install(FILES ${velmora_completion}
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME velmora-cli)
 
 if(VELMORA_BUILD_APP)

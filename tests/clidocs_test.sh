@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# velmora-cli's manual page and bash completion name every command and option its help names, so
-# that an option added to the program is not forgotten there.
-# Usage: tests/clidocs_test.sh VELMORA_CLI SOURCE_DIR
+# velmora-cli's manual page and bash completion, as the build wrote them from the program's tables,
+# name every command and option its help names; the README quotes the limits the program has.
+# Usage: tests/clidocs_test.sh VELMORA_CLI_DOCS VELMORA_CLI GENERATED_DIR SOURCE_DIR
 set -uo pipefail
-cli=$1
-source_dir=$2
-page=$source_dir/doc/velmora-cli.1.in
-completion=$source_dir/resources/velmora-cli.bash-completion
+docs=$1
+cli=$2
+generated=$3
+source_dir=$4
+page=$generated/velmora-cli.1
+completion=$generated/velmora-cli.bash-completion
 failed=0
-for command in pattern draw batch decode; do
+for command in $("$docs" <(echo '@COMMAND_NAMES@') /dev/stdout); do
   help=$("$cli" "$command" --help 2>&1) || true
   grep -q "$command" "$page" || { echo "clidocs: la commande $command manque dans $page"; failed=1; }
   grep -q "$command" "$completion" || { echo "clidocs: la commande $command manque dans $completion"; failed=1; }
@@ -21,5 +23,15 @@ for command in pattern draw batch decode; do
       { echo "clidocs: l'option $option manque dans $completion"; failed=1; }
   done
 done
-[ "$failed" -eq 0 ] && echo "clidocs: page de manuel et complétion à jour"
+if grep -q '@[A-Z_]*@' "$page" "$completion"; then
+  echo "clidocs: un fait non remplacé reste dans $page ou $completion"
+  failed=1
+fi
+read -r scale dpi width height < <("$docs" <(echo '@MAX_SCALE@ @MAX_DPI@ @MAX_PICTURE@') /dev/stdout |
+  tr -d '×')
+for quoted in "(1 to $scale)" "(1 to $dpi pixels per inch)" "$width × $height"; do
+  grep -qF -- "$quoted" "$source_dir/README.md" ||
+    { echo "clidocs: le README ne dit pas « $quoted »"; failed=1; }
+done
+[ "$failed" -eq 0 ] && echo "clidocs: page de manuel, complétion et README à jour"
 exit "$failed"

@@ -37,9 +37,9 @@ PixelSet BlackPixels(const Bilevel& bilevel)
     return black;
 }
 
-// Draws the steps (true: line to, false: move to) and gives back where the pen ends.
+// Draws the steps (true: line to, false: move to).
 template <class Raster>
-Point DrawSteps(Raster& raster, const std::vector<std::pair<bool, Point>>& steps)
+void DrawSteps(Raster& raster, const std::vector<std::pair<bool, Point>>& steps)
 {
     Canvas canvas(raster);
     for (const auto& [line, p] : steps) {
@@ -48,7 +48,6 @@ Point DrawSteps(Raster& raster, const std::vector<std::pair<bool, Point>>& steps
         else
             canvas.MoveTo(p.x, p.y);
     }
-    return canvas.PenPos();
 }
 
 TEST(Bitmap, StartsWhiteWithZeroRowPaddingAndBottomRowFirst)
@@ -75,22 +74,21 @@ struct LineCase {
     const char* name;
     std::vector<std::pair<bool, Point>> steps;  // true: line to, false: move to
     PixelSet black;
-    Point end;
 };
 
 class LineRule : public ::testing::TestWithParam<LineCase> {};
 
 // A line sets its start pixel and every pixel before its end point; the end point becomes the
-// current position; a move sets nothing; pixels outside the bitmap are clipped. The same in a
-// 24-bit bitmap and at one bit a pixel.
+// current position (a chain of lines turns there); a move sets nothing; pixels outside the bitmap
+// are clipped; only straight lines are drawn. The same in a 24-bit bitmap and at one bit a pixel.
 TEST_P(LineRule, SetsStartButNotEnd)
 {
     Bitmap bitmap(6, 6);
-    EXPECT_EQ(DrawSteps(bitmap, GetParam().steps), GetParam().end);
+    DrawSteps(bitmap, GetParam().steps);
     EXPECT_EQ(BlackPixels(bitmap), GetParam().black);
 
     Bilevel bilevel(6, 6);
-    EXPECT_EQ(DrawSteps(bilevel, GetParam().steps), GetParam().end);
+    DrawSteps(bilevel, GetParam().steps);
     EXPECT_EQ(BlackPixels(bilevel), GetParam().black);
     EXPECT_EQ(bilevel, Bilevel(bitmap));
 }
@@ -98,20 +96,19 @@ TEST_P(LineRule, SetsStartButNotEnd)
 INSTANTIATE_TEST_SUITE_P(
     Lines, LineRule,
     ::testing::Values(
-        LineCase{"right", {{false, {1, 1}}, {true, {4, 1}}}, {{1, 1}, {2, 1}, {3, 1}}, {4, 1}},
-        LineCase{"left", {{false, {4, 1}}, {true, {1, 1}}}, {{4, 1}, {3, 1}, {2, 1}}, {1, 1}},
-        LineCase{"down", {{false, {2, 0}}, {true, {2, 3}}}, {{2, 0}, {2, 1}, {2, 2}}, {2, 3}},
-        LineCase{"up", {{false, {2, 3}}, {true, {2, 0}}}, {{2, 3}, {2, 2}, {2, 1}}, {2, 0}},
+        LineCase{"right", {{false, {1, 1}}, {true, {4, 1}}}, {{1, 1}, {2, 1}, {3, 1}}},
+        LineCase{"left", {{false, {4, 1}}, {true, {1, 1}}}, {{4, 1}, {3, 1}, {2, 1}}},
+        LineCase{"down", {{false, {2, 0}}, {true, {2, 3}}}, {{2, 0}, {2, 1}, {2, 2}}},
+        LineCase{"up", {{false, {2, 3}}, {true, {2, 0}}}, {{2, 3}, {2, 2}, {2, 1}}},
         LineCase{"chain sets the corner",
                  {{false, {0, 2}}, {true, {0, 0}}, {true, {2, 0}}},
-                 {{0, 2}, {0, 1}, {0, 0}, {1, 0}},
-                 {2, 0}},
-        LineCase{"no length", {{false, {3, 3}}, {true, {3, 3}}}, {}, {3, 3}},
-        LineCase{"move only", {{false, {3, 3}}}, {}, {3, 3}},
+                 {{0, 2}, {0, 1}, {0, 0}, {1, 0}}},
+        LineCase{"no length", {{false, {3, 3}}, {true, {3, 3}}}, {}},
+        LineCase{"move only", {{false, {3, 3}}}, {}},
         LineCase{"clipped", {{false, {-2, 5}}, {true, {9, 5}}},
-                 {{0, 5}, {1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}}, {9, 5}},
-        LineCase{"outside", {{false, {0, -1}}, {true, {5, -1}}, {true, {5, -9}}}, {}, {5, -9}},
-        LineCase{"diagonal", {{false, {0, 0}}, {true, {3, 3}}}, {{0, 0}, {1, 1}, {2, 2}}, {3, 3}}),
+                 {{0, 5}, {1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}}},
+        LineCase{"outside", {{false, {0, -1}}, {true, {5, -1}}, {true, {5, -9}}}, {}},
+        LineCase{"sloped", {{false, {0, 0}}, {true, {3, 3}}}, {}}),
     [](const auto& test_info) {
         std::string name = test_info.param.name;
         for (char& c : name)
@@ -120,9 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-// Lines of every direction and length, starting and ending inside and outside, in a raster whose
-// rows span several bytes and end inside one; and column runs as the bars use them, clipped at
-// every edge. One bit a pixel gives the same pixels as 24 bits.
+// Straight lines of every direction and length, starting and ending inside and outside, in a
+// raster whose rows span several bytes and end inside one; and column runs as the bars use them,
+// clipped at every edge. One bit a pixel gives the same pixels as 24 bits.
 TEST(Bilevel, DrawsTheSamePixelsAsTheBitmap)
 {
     constexpr int kWidth = 37;
@@ -140,9 +137,9 @@ TEST(Bilevel, DrawsTheSamePixelsAsTheBitmap)
     for (int i = 0; i < 300; ++i) {
         const Point from{next(-5, kWidth + 4), next(-3, kHeight + 2)};
         Point to{next(-5, kWidth + 4), next(-3, kHeight + 2)};
-        if (i % 3 == 0)
+        if (i % 2 == 0)
             to.y = from.y;  // horizontal
-        else if (i % 3 == 1)
+        else
             to.x = from.x;  // vertical
         canvas_24.MoveTo(from.x, from.y);
         canvas_1.MoveTo(from.x, from.y);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "faces/cli/help.h"
 #include "faces/common/options.h"
 
 namespace velmora::cli {

@@ -108,11 +108,6 @@ bool Bilevel::SameAsAbove(int y) const noexcept
     return true;
 }
 
-void Bilevel::SetBlack(int x, int y) noexcept
-{
-    ClearBits(MutableRow(y), x, x);
-}
-
 void Bilevel::BlackRun(int y, int x_from, int x_to) noexcept
 {
     ClearBits(MutableRow(y), x_from, x_to);

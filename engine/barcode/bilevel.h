@@ -26,10 +26,6 @@ public:
 
     int Width() const noexcept { return width_; }
     int Height() const noexcept { return height_; }
-    bool Contains(int x, int y) const noexcept
-    {
-        return x >= 0 && y >= 0 && x < width_ && y < height_;
-    }
     std::size_t RowBytes() const noexcept { return row_bytes_; }
     const std::uint8_t* Row(int y) const noexcept
     {
@@ -42,7 +38,6 @@ public:
     }
 
     // The black-pixel operations of a Bitmap (engine/barcode/raster.h), with the same contracts.
-    void SetBlack(int x, int y) noexcept;
     void BlackRun(int y, int x_from, int x_to) noexcept;
     void BlackColumn(int x, int y_from, int y_to) noexcept;
     void BlackColumns(int y_from, int y_to, std::span<const ColumnRun> runs);

@@ -51,8 +51,6 @@ void DrawBars(Canvas<Raster>& canvas, const BarPattern& pattern)
             pattern[static_cast<std::size_t>(i)] == 0 ? kNarrowBar : kWideBar};
     }
     canvas.Target().BlackColumns(kBarTop, kBarLastRow, bars);
-    // Where the last of the vertical lines leaves the pen.
-    canvas.MoveTo(bars.back().x + bars.back().width, kBarTop);
 }
 
 namespace {

@@ -8,10 +8,11 @@
 // bytes to a multiple of four, and kFileHeaderRoom bytes kept free in front, so that the BMP
 // encoder can hand the storage on as a file image without copying the pixels (engine/codec/bmpencoder.h).
 //
-// Canvas: draws into one raster with a black, solid, one-pixel pen in copy mode and keeps a current
-// position. MoveTo sets the position and no pixel. LineTo sets the start pixel and every pixel up to,
-// but not including, the end point, which becomes the current position. Pixels outside the bitmap
-// are clipped. Nothing is ever filled.
+// Canvas: draws horizontal and vertical lines into one raster with a black, solid, one-pixel pen in
+// copy mode from a current position. MoveTo sets the position and no pixel. LineTo sets the start
+// pixel and every pixel up to, but not including, the end point, which becomes the current
+// position; the end point must share the position's row or column (a sloped line draws nothing).
+// Pixels outside the raster are clipped. Nothing is ever filled.
 #pragma once
 
 #include <algorithm>
@@ -70,14 +71,9 @@ public:
     Color Pixel(int x, int y) const noexcept;
     void SetPixel(int x, int y, Color color) noexcept;
     bool IsBlack(int x, int y) const noexcept { return Pixel(x, y) == kBlack; }
-    bool Contains(int x, int y) const noexcept
-    {
-        return x >= 0 && y >= 0 && x < width_ && y < height_;
-    }
 
     // Black pixels, the operations a Canvas draws with. The pixels named must lie inside the
     // bitmap; BlackColumns clips the columns to it.
-    void SetBlack(int x, int y) noexcept { SetPixel(x, y, kBlack); }
     void BlackRun(int y, int x_from, int x_to) noexcept;    // x_from..x_to inclusive
     void BlackColumn(int x, int y_from, int y_to) noexcept;  // y_from..y_to inclusive
     // Rows y_from..y_to inclusive made black in the columns the runs cover.
@@ -109,8 +105,8 @@ private:
     std::vector<std::uint8_t> storage_ = std::vector<std::uint8_t>(kFileHeaderRoom);
 };
 
-// Raster: a Bitmap, or another type with Width(), Height(), Contains() and the Bitmap's four
-// black-pixel operations.
+// Raster: a Bitmap, or another type with Width(), Height() and the Bitmap's three black-pixel
+// operations.
 template <class Raster>
 class Canvas {
 public:
@@ -118,7 +114,6 @@ public:
 
     void MoveTo(int x, int y) noexcept { position_ = {x, y}; }
     void LineTo(int x, int y) noexcept;
-    Point PenPos() const noexcept { return position_; }
     Raster& Target() noexcept { return target_; }
 
 private:
@@ -170,27 +165,6 @@ void Canvas<Raster>::LineTo(int x, int y) noexcept
             VerticalLine(x, from.y, y - 1);
         else
             VerticalLine(x, y + 1, from.y);
-        return;
-    }
-    // Any other slope: Bresenham's walk from the start, stopping before the end point.
-    const int dx = std::abs(x - from.x);
-    const int dy = -std::abs(y - from.y);
-    const int step_x = from.x < x ? 1 : -1;
-    const int step_y = from.y < y ? 1 : -1;
-    int error = dx + dy;
-    Point p = from;
-    while (p != position_) {
-        if (target_.Contains(p.x, p.y))
-            target_.SetBlack(p.x, p.y);
-        const int twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            p.x += step_x;
-        }
-        if (twice <= dx) {
-            error += dx;
-            p.y += step_y;
-        }
     }
 }
 

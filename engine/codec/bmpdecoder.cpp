@@ -218,6 +218,11 @@ Color PixelAt(const Reader& in, const Layout& layout, const std::uint8_t* row, s
 
 }  // namespace
 
+bool HasBmpSignature(std::span<const std::uint8_t> bytes) noexcept
+{
+    return bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M';
+}
+
 Bitmap DecodeBmp(std::span<const std::uint8_t> bytes)
 {
     const Reader in(bytes);

@@ -18,10 +18,9 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/barcode/drawing.h"
 #include "engine/barcode/failure.h"
 #include "engine/barcode/raster.h"
-#include "engine/barcode/scaling.h"
+#include "engine/codec/pictureoptions.h"
 
 namespace velmora {
 
@@ -30,9 +29,8 @@ public:
     using Exception::Exception;
 };
 
-// As many pixels as the largest picture this program writes: 280 x 140 at scale 32.
-inline constexpr std::int64_t kMaxDecodedPixels =
-    std::int64_t{kPictureWidth} * kMaxScale * kPictureHeight * kMaxScale;
+// True when the bytes begin with the BMP file's signature, "BM".
+bool HasBmpSignature(std::span<const std::uint8_t> bytes) noexcept;
 
 Bitmap DecodeBmp(std::span<const std::uint8_t> bytes);
 

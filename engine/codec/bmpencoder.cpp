@@ -2,6 +2,7 @@
 #include "engine/codec/bmpencoder.h"
 
 #include "engine/barcode/failure.h"
+#include "engine/barcode/scaling.h"
 #include "engine/codec/pictureoptions.h"
 
 #include <cstring>
@@ -71,6 +72,14 @@ std::vector<std::uint8_t> EncodeBmp(const Bitmap& bitmap, int dpi)
     WriteHeaders(bitmap, dpi, file.data());
     file.insert(file.end(), rows.begin(), rows.end());
     return file;
+}
+
+std::vector<std::uint8_t> EncodeBmp(Bitmap&& bitmap, const PictureOptions& options)
+{
+    CheckPictureOptions(options);
+    if (options.scale == 1)
+        return EncodeBmp(std::move(bitmap), options.dpi);
+    return EncodeBmp(ScaleUp(bitmap, options.scale), options.dpi);
 }
 
 std::vector<std::uint8_t> EncodeBmp(Bitmap&& bitmap, int dpi)

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/barcode/raster.h"
+#include "engine/codec/pictureoptions.h"
 
 namespace velmora {
 
@@ -29,5 +30,9 @@ std::vector<std::uint8_t> EncodeBmp(const Bitmap& bitmap, int dpi = 0);
 
 // The same, reusing the bitmap's storage: the pixels are not copied.
 std::vector<std::uint8_t> EncodeBmp(Bitmap&& bitmap, int dpi = 0);
+
+// The BMP file image at the options' scale (ScaleUp) and resolution; at scale 1 the pixels are not
+// copied.
+std::vector<std::uint8_t> EncodeBmp(Bitmap&& bitmap, const PictureOptions& options);
 
 }  // namespace velmora

@@ -7,50 +7,9 @@
 #include <utility>
 
 #include "engine/barcode/drawing.h"
-#include "engine/barcode/scaling.h"
-#include "engine/codec/bmpdecoder.h"
-#include "engine/codec/bmpencoder.h"
-#include "engine/codec/pdfencoder.h"
-#include "engine/codec/pngdecoder.h"
-#include "engine/codec/pngencoder.h"
-#include "engine/codec/svgencoder.h"
 
 namespace velmora {
 namespace {
-
-Bytes EncodeScaledBmp(Bitmap&& picture, const PictureOptions& options)
-{
-    CheckPictureOptions(options);
-    if (options.scale == 1)
-        return EncodeBmp(std::move(picture), options.dpi);
-    return EncodeBmp(ScaleUp(picture, options.scale), options.dpi);
-}
-
-bool IsBmp(std::span<const std::uint8_t> bytes) noexcept
-{
-    return bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M';
-}
-
-constexpr std::array<PictureFileFormat, 4> kFormats{{
-    {PictureFormat::kBmp, "bmp", "BMP", ".bmp", "image/bmp", "24 bits par pixel, sans compression",
-     EncodeScaledBmp, nullptr, IsBmp, DecodeBmp},
-    {PictureFormat::kPng, "png", "PNG", ".png", "image/png", "1 bit par pixel, compressé", nullptr,
-     EncodePng, HasPngSignature, DecodePng},
-    {PictureFormat::kSvg, "svg", "SVG", ".svg", "image/svg+xml", "rectangles, pour un document",
-     nullptr, EncodeSvg, nullptr, nullptr},
-    {PictureFormat::kPdf, "pdf", "PDF", ".pdf", "application/pdf",
-     "une page de la taille de l'image", nullptr, EncodePdf, nullptr, nullptr},
-}};
-
-// Every format has its row, at the place of its value, and a way to be written or read.
-static_assert([] {
-    for (std::size_t i = 0; i < kFormats.size(); ++i)
-        if (static_cast<std::size_t>(kFormats[i].format) != i ||
-            (!kFormats[i].Writes() && !kFormats[i].Reads()) ||
-            (kFormats[i].decode != nullptr) != (kFormats[i].recognise != nullptr))
-            return false;
-    return true;
-}());
 
 bool SameLetters(std::string_view text, std::string_view lowercase) noexcept
 {
@@ -68,7 +27,7 @@ bool SameLetters(std::string_view text, std::string_view lowercase) noexcept
 // The row of a format that writes; std::invalid_argument for one that is only read.
 const PictureFileFormat& Writer(PictureFormat format)
 {
-    const PictureFileFormat& row = kFormats[static_cast<std::size_t>(format)];
+    const PictureFileFormat& row = kPictureFormats[static_cast<std::size_t>(format)];
     if (!row.Writes())
         throw std::invalid_argument("format en lecture seule");
     return row;
@@ -78,7 +37,7 @@ const PictureFileFormat& Writer(PictureFormat format)
 std::string FormatsRead()
 {
     std::string list;
-    for (const PictureFileFormat& row : kFormats) {
+    for (const PictureFileFormat& row : kPictureFormats) {
         if (!row.Reads())
             continue;
         if (!list.empty())
@@ -90,14 +49,9 @@ std::string FormatsRead()
 
 }  // namespace
 
-std::span<const PictureFileFormat> PictureFormats() noexcept
-{
-    return kFormats;
-}
-
 const PictureFileFormat& FormatInfo(PictureFormat format) noexcept
 {
-    return kFormats[static_cast<std::size_t>(format)];
+    return kPictureFormats[static_cast<std::size_t>(format)];
 }
 
 std::string_view FormatName(PictureFormat format) noexcept
@@ -112,7 +66,7 @@ std::string_view FormatExtension(PictureFormat format) noexcept
 
 std::optional<PictureFormat> ParsePictureFormat(std::string_view name) noexcept
 {
-    for (const PictureFileFormat& row : kFormats)
+    for (const PictureFileFormat& row : kPictureFormats)
         if (SameLetters(name, row.name))
             return row.format;
     return std::nullopt;
@@ -123,8 +77,8 @@ PictureFormat FormatOfFileName(std::string_view file_name) noexcept
     const std::size_t dot = file_name.rfind('.');
     const std::size_t separator = file_name.find_last_of("/\\");
     if (dot == std::string_view::npos || (separator != std::string_view::npos && dot < separator))
-        return kFormats.front().format;
-    return ParsePictureFormat(file_name.substr(dot + 1)).value_or(kFormats.front().format);
+        return kPictureFormats.front().format;
+    return ParsePictureFormat(file_name.substr(dot + 1)).value_or(kPictureFormats.front().format);
 }
 
 Bytes EncodePicture(Bitmap&& picture, PictureFormat format, const PictureOptions& options)
@@ -149,7 +103,7 @@ Bytes EncodePicture(const BarPattern& pattern, PictureFormat format, const Pictu
 
 Bitmap DecodePicture(std::span<const std::uint8_t> bytes)
 {
-    for (const PictureFileFormat& row : kFormats)
+    for (const PictureFileFormat& row : kPictureFormats)
         if (row.Reads() && row.recognise(bytes))
             return row.decode(bytes);
     throw UnknownPictureFormat(Describe(Reason::kUnknownPictureFile, {FormatsRead()}));

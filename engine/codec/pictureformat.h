@@ -11,6 +11,8 @@
 // file name (".PNG" as well as ".png"); a name with no known extension stands for the default.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -22,7 +24,13 @@
 #include "engine/barcode/failure.h"
 #include "engine/barcode/numberentry.h"
 #include "engine/barcode/raster.h"
+#include "engine/codec/bmpdecoder.h"
+#include "engine/codec/bmpencoder.h"
+#include "engine/codec/pdfencoder.h"
 #include "engine/codec/pictureoptions.h"
+#include "engine/codec/pngdecoder.h"
+#include "engine/codec/pngencoder.h"
+#include "engine/codec/svgencoder.h"
 
 namespace velmora {
 
@@ -51,7 +59,26 @@ struct PictureFileFormat {
 };
 
 // Every format, the default first.
-std::span<const PictureFileFormat> PictureFormats() noexcept;
+inline constexpr std::array<PictureFileFormat, 4> kPictureFormats{{
+    {PictureFormat::kBmp, "bmp", "BMP", ".bmp", "image/bmp", "24 bits par pixel, sans compression",
+     EncodeBmp, nullptr, HasBmpSignature, DecodeBmp},
+    {PictureFormat::kPng, "png", "PNG", ".png", "image/png", "1 bit par pixel, compressé", nullptr,
+     EncodePng, HasPngSignature, DecodePng},
+    {PictureFormat::kSvg, "svg", "SVG", ".svg", "image/svg+xml", "rectangles, pour un document",
+     nullptr, EncodeSvg, nullptr, nullptr},
+    {PictureFormat::kPdf, "pdf", "PDF", ".pdf", "application/pdf",
+     "une page de la taille de l'image", nullptr, EncodePdf, nullptr, nullptr},
+}};
+
+// Every format has its row, at the place of its value, and a way to be written or read.
+static_assert([] {
+    for (std::size_t i = 0; i < kPictureFormats.size(); ++i)
+        if (static_cast<std::size_t>(kPictureFormats[i].format) != i ||
+            (!kPictureFormats[i].Writes() && !kPictureFormats[i].Reads()) ||
+            (kPictureFormats[i].decode != nullptr) != (kPictureFormats[i].recognise != nullptr))
+            return false;
+    return true;
+}());
 const PictureFileFormat& FormatInfo(PictureFormat format) noexcept;
 // FormatInfo(format).name, .extension: "png", ".png".
 std::string_view FormatName(PictureFormat format) noexcept;

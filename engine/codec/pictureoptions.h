@@ -14,12 +14,19 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/barcode/drawing.h"
 #include "engine/barcode/scaling.h"
 
 namespace velmora {
 
 inline constexpr int kMaxDpi = 2400;
 inline constexpr int kDefaultDpi = 96;
+
+// The largest picture this program writes, the 280 x 140 picture at kMaxScale, which is also the
+// most pixels a decoder reads.
+inline constexpr int kMaxPictureWidth = kPictureWidth * kMaxScale;
+inline constexpr int kMaxPictureHeight = kPictureHeight * kMaxScale;
+inline constexpr std::int64_t kMaxDecodedPixels = std::int64_t{kMaxPictureWidth} * kMaxPictureHeight;
 
 struct PictureOptions {
     int scale = 1;

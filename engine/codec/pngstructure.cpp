@@ -9,7 +9,7 @@
 #include <new>
 #include <string_view>
 
-#include "engine/codec/bmpdecoder.h"
+#include "engine/codec/pictureoptions.h"
 
 namespace velmora {
 namespace {

@@ -33,15 +33,16 @@
 namespace velmora::cli {
 namespace {
 
-constexpr unsigned kMaxJobs = 1024;
-constexpr std::size_t kMaxLine = 1 << 20;
 constexpr std::size_t kMaxWindow = 256;
+
+constexpr OptionSyntax kJobsOption{'j', "jobs", "N", "",
+                                   "nombre de fils d'exécution, par défaut un par processeur",
+                                   {1, static_cast<int>(kMaxJobs)}};
 
 constexpr std::array kBatchOptions{
     OptionSyntax{'d', "dir", "DOSSIER", msg::kExpectsFolderName,
                  "dossier des images (créé s'il manque ; par défaut .)"},
-    OptionSyntax{'j', "jobs", "N", "un nombre de 1 à 1024",
-                 "nombre de fils d'exécution (par défaut un par processeur)"},
+    kJobsOption,
     OptionSyntax{'\0', "force", "", "", "remplace les fichiers existants"},
     OptionSyntax{'n', "no-clobber", "", "",
                  "passe les lignes dont le fichier existe déjà, sans erreur"},
@@ -57,16 +58,16 @@ constexpr std::array kBatchOptions{
 const CommandSyntax kBatchCommand{
     "batch", "[-d DOSSIER] [-j N] [--force | -n] [--dry-run] [--json] [--format F] [--scale N]\n"
     "       [--dpi D] [FICHIER | -]",
-    "Écrit une image par ligne d'un fichier CSV (l'entrée standard pour « - » ou sans\n"
-    "fichier) : GAUCHE, MILIEU, DROITE et un NOM facultatif, séparés par des tabulations,\n"
-    "des « ; » ou des « , ». Sans NOM, l'image s'appelle G_M_D.bmp (.png, .svg ou .pdf\n"
-    "avec --format) d'après les trois nombres ; un NOM sans extension reçoit la même ; le\n"
-    "format d'une image est celui de --format, sinon celui de l'extension de son nom. Un fichier existant n'est jamais remplacé sans --force. Les erreurs citent\n"
-    "leur ligne ; les autres lignes sont quand même écrites. Une ligne de plus de 1 Mio\n"
-    "est une erreur. Interrompu (Ctrl+C), batch finit les images en cours, n'en laisse\n"
-    "aucune à moitié écrite et dit combien sont écrites : le relancer avec -n termine le\n"
-    "travail.\n",
-    kBatchOptions, false};
+    "Écrit une image par ligne d'un fichier CSV (l'entrée standard pour « - » ou sans fichier) : "
+    "GAUCHE, MILIEU, DROITE et un NOM facultatif, séparés par des tabulations, des « ; » ou des "
+    "« , ». Sans NOM, l'image s'appelle G_M_D.bmp (@OTHER_EXTENSIONS@ avec --format) d'après les "
+    "trois nombres ; un NOM sans extension reçoit la même ; le format d'une image est celui de "
+    "--format, sinon celui de l'extension de son nom. Un fichier existant n'est jamais remplacé "
+    "sans --force. Les erreurs citent leur ligne ; les autres lignes sont quand même écrites. Une "
+    "ligne de plus de @MAX_LINE@ est une erreur. Interrompu (Ctrl+C), batch finit les images en "
+    "cours, n'en laisse aucune à moitié écrite et dit combien sont écrites : le relancer avec -n "
+    "termine le travail.",
+    kBatchOptions, false, "une image par ligne d'un fichier CSV."};
 
 namespace {
 
@@ -107,15 +108,7 @@ BatchOptions ReadOptions(const ParsedArgs& args)
     BatchOptions options;
     if (const std::string* folder = args.Value("dir"))
         options.folder = *folder;
-    if (const std::string* jobs = args.Value("jobs")) {
-        const std::string expected = msg::ExpectsNumber(1, static_cast<int>(kMaxJobs));
-        const bool digits = !jobs->empty() && jobs->size() <= 4 &&
-                            jobs->find_first_not_of("0123456789") == std::string::npos;
-        const unsigned long value = digits ? std::stoul(*jobs) : 0;
-        if (value < 1 || value > kMaxJobs)
-            throw UsageError(msg::OptionValueWrong(args.Spelling("jobs"), expected, *jobs));
-        options.jobs = static_cast<unsigned>(value);
-    }
+    options.jobs = static_cast<unsigned>(args.Number(kJobsOption, 0));
     options.force = args.Has("force");
     options.no_clobber = args.Has("no-clobber");
     if (options.force && options.no_clobber)
@@ -450,7 +443,7 @@ int RunBatch(const ParsedArgs& args)
     folder.Resolve();
 
     const InterruptionGuard interruptions;
-    LineReader reader(input, kMaxLine, [] { return InterruptingSignal() != 0; });
+    LineReader reader(input, kMaxLineBytes, [] { return InterruptingSignal() != 0; });
     BatchRun run(options, folder, input.Size());
     run.Feed(reader);
     return run.End(reader.Failure(), options.input);

@@ -32,9 +32,15 @@
 // output), 2 wrong use or unreadable input.
 #pragma once
 
+#include <cstddef>
+
 #include "faces/common/options.h"
 
 namespace velmora::cli {
+
+// The most worker threads -j takes, and the longest line read (longer ones are line errors).
+inline constexpr unsigned kMaxJobs = 1024;
+inline constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
 
 extern const CommandSyntax kBatchCommand;
 

@@ -12,6 +12,7 @@
 #include "engine/barcode/numberentry.h"
 #include "faces/cli/batch.h"
 #include "faces/cli/decode.h"
+#include "faces/cli/help.h"
 #include "faces/cli/output.h"
 #include "faces/cli/pictureargs.h"
 #include "engine/codec/pictureformat.h"
@@ -22,17 +23,11 @@
 namespace velmora::cli {
 namespace {
 
-// The reading of the three texts, said in the help of every command that takes them.
-#define VELMORA_NUMBERS_HELP                                                               \
-    "GAUCHE, MILIEU et DROITE sont les textes des cases « nombre 1 », « nombre 2 » et\n"     \
-    "« nombre 3 » de la fenêtre, lus exactement comme elle les lit (espaces compris) :\n"  \
-    "entier décimal signé sur 32 bits, ou hexadécimal précédé de $, x, X, 0x ou 0X.\n"    \
-    "Un texte qui commence par - (un nombre négatif) n'a pas besoin de « -- ».\n"
-
 constexpr CommandSyntax kPatternCommand{
     "pattern", "[--] GAUCHE MILIEU DROITE",
-    "Écrit les 25 valeurs des barres du code-barres, séparées par des espaces.\n\n" VELMORA_NUMBERS_HELP,
-    {}, true};
+    "Écrit les 25 valeurs des barres du code-barres, séparées par des espaces.\n\n@NUMBERS_HELP@",
+    {}, true,
+    "écrit les 25 valeurs des barres, séparées par des espaces."};
 
 constexpr std::array kDrawOptions{
     OptionSyntax{'o', "output", "FICHIER", msg::kExpectsFileName,
@@ -44,19 +39,16 @@ constexpr std::array kDrawOptions{
 
 constexpr CommandSyntax kDrawCommand{
     "draw", "[-o FICHIER] [--format F] [--scale N] [--dpi D] [--] GAUCHE MILIEU DROITE",
-    "Enregistre l'image du code-barres, 280 × 140 pixels, en fichier BMP, PNG, SVG ou PDF.\n"
-    "Un fichier existant est remplacé sans jamais être perdu : il garde son contenu si\n"
-    "l'écriture échoue.\n\n"
-    VELMORA_NUMBERS_HELP
-    "\nExemples :\n"
+    "Enregistre l'image du code-barres, @PICTURE@ pixels, en fichier @WRITTEN@. Un fichier "
+    "existant est remplacé sans jamais être perdu : il garde son contenu si l'écriture échoue.\n\n"
+    "@NUMBERS_HELP@\n\n"
+    "Exemples :\n"
     "  velmora-cli draw --scale 4 --dpi 300 -o etiquette.png 1 2 3   (impression à 300 dpi)\n"
-    "  velmora-cli draw -o code.svg 1 2 3                           (SVG pour un document)\n",
-    kDrawOptions, true};
+    "  velmora-cli draw -o code.svg 1 2 3                           (SVG pour un document)",
+    kDrawOptions, true, "enregistre l'image du code-barres en fichier @WRITTEN@."};
 
-// The options of the program itself, besides -h/--help.
 constexpr OptionSyntax kVersionOption{'\0', "version", "", "", "affiche le nom et la version"};
 constexpr std::array kProgramOptions{kVersionOption};
-constexpr CommandSyntax kProgramSyntax{"", "", "", kProgramOptions, false};
 
 struct Command {
     const CommandSyntax& syntax;
@@ -159,29 +151,17 @@ int Dispatch(Args all)
 
 }  // namespace
 
-std::string GeneralHelp()
+const CommandSyntax kProgramSyntax{"", "", "", kProgramOptions, false};
+
+std::span<const CommandSyntax* const> Commands()
 {
-    std::string help = "Usage :\n";
-    for (const Command& command : kCommands)
-        help += "  velmora-cli " + std::string(command.syntax.name) + " " +
-                std::string(command.syntax.synopsis) + "\n";
-    help +=
-        "  velmora-cli --help | --version\n"
-        "\n";
-    help += VELMORA_NUMBERS_HELP;
-    help +=
-        "\n"
-        "  pattern   écrit les 25 valeurs des barres, séparées par des espaces.\n"
-        "  draw      enregistre l'image du code-barres en fichier BMP.\n"
-        "  batch     une image par ligne d'un fichier CSV.\n"
-        "  decode    lit des fichiers BMP de code-barres et écrit les trois nombres.\n"
-        "\n"
-        "« velmora-cli COMMANDE --help » décrit une commande et ses options.\n"
-        "\n"
-        "Code de sortie : 0 réussi, 1 texte refusé, enregistrement ou écriture impossible\n"
-        "(batch : une ligne au moins en erreur ; decode : un fichier au moins illisible),\n"
-        "2 mauvais usage ou entrée illisible ; 128 + N après le signal N (batch interrompu).\n";
-    return help;
+    static const std::array syntaxes = [] {
+        std::array<const CommandSyntax*, kCommands.size()> list{};
+        for (std::size_t i = 0; i < kCommands.size(); ++i)
+            list[i] = &kCommands[i].syntax;
+        return list;
+    }();
+    return syntaxes;
 }
 
 int Run(int argc, char** argv)

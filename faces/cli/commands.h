@@ -13,13 +13,18 @@
 // then where to find help).
 #pragma once
 
+#include <span>
+
 #include "faces/common/options.h"
 
 namespace velmora::cli {
 
 int Run(int argc, char** argv);
 
-// The general help, as --help prints it.
-std::string GeneralHelp();
+// Every command, in the order the general help lists them.
+std::span<const CommandSyntax* const> Commands();
+
+// The program's own options, before any command (--version; -h/--help is implied).
+extern const CommandSyntax kProgramSyntax;
 
 }  // namespace velmora::cli

@@ -19,10 +19,6 @@
 namespace velmora::cli {
 namespace {
 
-// Above the largest picture file this program writes (the 24-bit BMP at scale 32, some 115 MiB)
-// with room for what an image editor adds, far below a size that could hurt.
-constexpr std::size_t kMaxFileBytes = std::size_t{128} << 20;
-
 constexpr std::array kDecodeOptions{
     OptionSyntax{'\0', "bars", "", "", "ajoute les 25 barres, N étroite et W large"},
     OptionSyntax{'\0', "json", "", "", "un objet JSON par fichier sur la sortie standard"},
@@ -76,11 +72,10 @@ std::string JsonResult(const std::string& file, const BarReading* reading, const
 
 const CommandSyntax kDecodeCommand{
     "decode", "[--bars] [--json] FICHIER...",
-    "Lit des fichiers BMP ou PNG de code-barres (« - » : l'entrée standard) et écrit les\n"
-    "trois nombres qu'ils montrent, précédés du nom du fichier quand il y en a plusieurs.\n"
-    "Une image agrandie (280N × 140N pixels en carrés de N × N) est lue aussi ; --json\n"
-    "donne N (« scale »).\n",
-    kDecodeOptions, false};
+    "Lit des fichiers @READ@ de code-barres (« - » : l'entrée standard) et écrit les trois "
+    "nombres qu'ils montrent, précédés du nom du fichier quand il y en a plusieurs. Une image "
+    "agrandie (280N × 140N pixels en carrés de N × N) est lue aussi ; --json donne N (« scale »).",
+    kDecodeOptions, false, "lit des fichiers @READ@ de code-barres et écrit les trois nombres."};
 
 int RunDecode(const ParsedArgs& args)
 {

@@ -40,12 +40,6 @@ std::string UnknownCommand(std::string_view command)
     return Join({"commande inconnue : ", command});
 }
 
-std::string OptionValueWrong(std::string_view option, std::string_view expected,
-                             std::string_view given)
-{
-    return Join({"l'option ", option, " attend ", expected, " (reçu : « ", given, " »)"});
-}
-
 std::string ThreeTextsExpected(std::size_t given)
 {
     return "il faut exactement trois textes : GAUCHE MILIEU DROITE (" + std::to_string(given) +
@@ -55,27 +49,6 @@ std::string ThreeTextsExpected(std::size_t given)
 std::string OptionsExclusive(std::string_view first, std::string_view second)
 {
     return Join({"les options ", first, " et ", second, " s'excluent"});
-}
-
-std::string ExpectsNumber(int low, int high)
-{
-    return "un nombre de " + std::to_string(low) + " à " + std::to_string(high);
-}
-
-std::string OneOf(std::string_view names)
-{
-    std::string text;
-    std::size_t count = 0;
-    for (std::size_t at = 0; at < names.size();) {
-        const std::size_t end = std::min(names.find(' ', at), names.size());
-        const bool last = end == names.size();
-        if (count > 0)
-            text += last ? " ou " : ", ";
-        text += names.substr(at, end - at);
-        ++count;
-        at = end + 1;
-    }
-    return text;
 }
 
 std::string CannotReadInput(std::string_view name)

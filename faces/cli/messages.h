@@ -17,8 +17,6 @@ inline constexpr std::string_view kTryHelp = "Essayez « velmora-cli --help »."
 std::string TryCommandHelp(std::string_view command);  // "Essayez « velmora-cli <c> --help »."
 inline constexpr std::string_view kMissingCommand = "commande manquante";
 std::string UnknownCommand(std::string_view command);
-std::string OptionValueWrong(std::string_view option, std::string_view expected,
-                             std::string_view given);
 std::string ThreeTextsExpected(std::size_t given);
 std::string OptionsExclusive(std::string_view first, std::string_view second);
 inline constexpr std::string_view kOneInputOnly = "un seul fichier d'entrée à la fois";
@@ -28,8 +26,6 @@ inline constexpr std::string_view kFilesExpected =
 // What an option's value is, as the parser says it when the value is missing.
 inline constexpr std::string_view kExpectsFileName = "un nom de fichier";
 inline constexpr std::string_view kExpectsFolderName = "un nom de dossier";
-std::string ExpectsNumber(int low, int high);  // "un nombre de <low> à <high>"
-std::string OneOf(std::string_view names);     // the names "a b c" as "a, b ou c"
 
 // Input.
 inline constexpr std::string_view kStandardInput = "entrée standard";

@@ -1,32 +1,47 @@
 // SPDX-License-Identifier: MIT
 // The options that choose the picture file written by draw and batch, read once for both:
 //
-//   --format bmp|png|svg|pdf  the file format; by default the one the extension of the file name
-//                             asks for (".png", ".svg", ".pdf", any case), else BMP
-//   --scale N                 1 to 32: every pixel becomes an N x N square
-//   --dpi D                   1 to 2400 pixels per inch, stored in BMP and PNG files and giving
-//                             SVG and PDF their physical size (96 when not given)
+//   --format F  a format that writes (engine/codec/pictureformat.h), in any case; by default the
+//               one the extension of the file name asks for, else BMP
+//   --scale N   1 to kMaxScale: every pixel becomes an N x N square
+//   --dpi D     1 to kMaxDpi pixels per inch, stored in BMP and PNG files and giving SVG and PDF
+//               their physical size (kDefaultDpi when not given)
 // A wrong value is a usage error naming what is expected.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "faces/common/options.h"
 #include "engine/codec/pictureformat.h"
+#include "faces/common/options.h"
 
 namespace velmora::cli {
 
+// The names of the formats that write, in the table's order: what --format takes.
+inline constexpr auto kWrittenFormatNames = [] {
+    std::array<std::string_view, std::ranges::count_if(kPictureFormats, &PictureFileFormat::Writes)>
+        names{};
+    std::size_t next = 0;
+    for (const PictureFileFormat& format : kPictureFormats)
+        if (format.Writes())
+            names[next++] = format.name;
+    return names;
+}();
+
 inline constexpr OptionSyntax kFormatOption{
-    '\0', "format", "FORMAT", "bmp, png, svg ou pdf",
-    "bmp, png, svg ou pdf (par défaut : d'après l'extension du nom, sinon bmp)"};
+    '\0', "format", "FORMAT", "", "(par défaut : d'après l'extension du nom, sinon bmp)", {},
+    kWrittenFormatNames,
+    "Les formats\\ : @FORMATS_DESCRIBED@."};
 inline constexpr OptionSyntax kScaleOption{
-    '\0', "scale", "N", "un nombre de 1 à 32",
-    "chaque pixel devient un carré de N × N pixels (1 à 32)"};
+    '\0', "scale", "N", "", "chaque pixel devient un carré de N × N pixels", {1, kMaxScale}, {},
+    "Chaque barre garde sa largeur exacte en pixels entiers."};
 inline constexpr OptionSyntax kDpiOption{
-    '\0', "dpi", "D", "un nombre de 1 à 2400",
-    "résolution en pixels par pouce (1 à 2400), écrite dans le fichier"};
+    '\0', "dpi", "D", "", "résolution en pixels par pouce, écrite dans le fichier", {1, kMaxDpi}, {},
+    "Les fichiers SVG et PDF en tirent leur taille réelle (@DEFAULT_DPI@ pixels par pouce sans "
+    "elle)."};
 
 struct PictureArgs {
     std::optional<PictureFormat> format;  // as given with --format

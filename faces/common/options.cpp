@@ -2,9 +2,14 @@
 #include "faces/common/options.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 
 namespace velmora {
+
+const OptionSyntax kHelpOption{'h', "help", "", "", "affiche cette aide"};
+
 namespace {
 
 // The parser's words.
@@ -29,7 +34,18 @@ std::string OptionValueEmpty(std::string_view option, std::string_view expected)
     return OptionNeedsValue(option, expected) + ", pas un texte vide";
 }
 
-constexpr OptionSyntax kHelpOption{'h', "help", "", "", "affiche cette aide"};
+// A whole number from `low` to `high` written in decimal digits alone (at most five: leading zeros
+// are fine), or nothing.
+std::optional<int> NumberIn(std::string_view text, int low, int high)
+{
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != text.npos)
+        return std::nullopt;
+    const int value = std::stoi(std::string(text));
+    if (value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
 
 const OptionSyntax* FindShort(const CommandSyntax& command, char name)
 {
@@ -71,7 +87,7 @@ void Record(ParsedArgs& parsed, const OptionSyntax& option, std::string spelling
             std::string_view argument)
 {
     if (!option.value.empty() && value.empty())
-        throw UsageError(OptionValueEmpty(spelling, option.expects), std::string(argument));
+        throw UsageError(OptionValueEmpty(spelling, Expects(option)), std::string(argument));
     parsed.given.push_back({option.long_name, std::move(spelling), std::move(value)});
 }
 
@@ -110,6 +126,51 @@ std::string ParsedArgs::Spelling(std::string_view long_name) const
     return last ? last->spelling : "--" + std::string(long_name);
 }
 
+int ParsedArgs::Number(const OptionSyntax& option, int fallback) const
+{
+    const std::string* text = Value(option.long_name);
+    if (text == nullptr)
+        return fallback;
+    const std::optional<int> value = NumberIn(*text, option.range.low, option.range.high);
+    if (!value)
+        throw UsageError(OptionValueWrong(Spelling(option.long_name), Expects(option), *text),
+                         Spelling(option.long_name));
+    return *value;
+}
+
+std::string Expects(const OptionSyntax& option)
+{
+    if (!option.choices.empty())
+        return OneOf(option.choices);
+    if (option.range.high > 0)
+        return "un nombre de " + std::to_string(option.range.low) + " à " +
+               std::to_string(option.range.high);
+    return std::string(option.expects);
+}
+
+std::string OptionHelp(const OptionSyntax& option)
+{
+    std::string help;
+    if (!option.choices.empty())
+        help = OneOf(option.choices) + (option.help.empty() ? "" : " ");
+    help += option.help;
+    if (option.range.high > 0)
+        help += " (" + std::to_string(option.range.low) + " à " + std::to_string(option.range.high) +
+                ")";
+    return help;
+}
+
+std::string OneOf(std::span<const std::string_view> names)
+{
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == names.size() ? " ou " : ", ";
+        text += names[i];
+    }
+    return text;
+}
+
 ParsedArgs ParseArgs(const CommandSyntax& command, Args args)
 {
     ParsedArgs parsed;
@@ -135,7 +196,7 @@ ParsedArgs ParseArgs(const CommandSyntax& command, Args args)
             } else if (i + 1 < args.size()) {
                 Record(parsed, option, spelling, args[++i], arg);
             } else {
-                throw UsageError(OptionNeedsValue(spelling, option.expects), std::string(arg));
+                throw UsageError(OptionNeedsValue(spelling, Expects(option)), std::string(arg));
             }
         } else {
             // One or more short options; the first that takes a value ends the bundle.
@@ -153,7 +214,7 @@ ParsedArgs ParseArgs(const CommandSyntax& command, Args args)
                 else if (i + 1 < args.size())
                     Record(parsed, *option, spelling, args[++i], arg);
                 else
-                    throw UsageError(OptionNeedsValue(spelling, option->expects), std::string(arg));
+                    throw UsageError(OptionNeedsValue(spelling, Expects(*option)), std::string(arg));
                 break;
             }
         }
@@ -166,23 +227,10 @@ std::string UnknownOption(std::string_view option)
     return "option inconnue : " + std::string(option);
 }
 
-std::string CommandHelp(const CommandSyntax& command)
+std::string OptionValueWrong(std::string_view option, std::string_view expected,
+                             std::string_view given)
 {
-    std::string help = "Usage : velmora-cli " + std::string(command.name) + " " +
-                       std::string(command.synopsis) + "\n\n" + std::string(command.description) +
-                       "\nOptions :\n";
-    std::vector<OptionSyntax> options(command.options.begin(), command.options.end());
-    options.push_back(kHelpOption);
-    for (const OptionSyntax& option : options) {
-        std::string left = "  ";
-        left += option.short_name ? std::string("-") + option.short_name + ", " : "    ";
-        left += "--" + std::string(option.long_name);
-        if (!option.value.empty())
-            left += "=" + std::string(option.value);
-        left.resize(std::max<std::size_t>(left.size() + 2, 26), ' ');
-        help += left + std::string(option.help) + "\n";
-    }
-    return help;
+    return OptionNeedsValue(option, expected) + " (reçu : « " + std::string(given) + " »)";
 }
 
 }  // namespace velmora

@@ -24,22 +24,46 @@ namespace velmora {
 
 using Args = std::span<char* const>;
 
+// The value of an option that is a whole number from `low` to `high`, written in digits alone.
+struct NumberRange {
+    int low = 0;
+    int high = 0;  // 0: the value is no number
+};
+
 // One option of a command: a line of its table.
 struct OptionSyntax {
     char short_name;             // '\0' for a long option only
     std::string_view long_name;  // without "--"
     std::string_view value;      // the value's name in the help ("FICHIER"); empty for a flag
-    std::string_view expects;    // what the value is, for messages ("un nom de fichier")
-    std::string_view help;       // the option's line of help
+    std::string_view expects;    // what the value is, for messages ("un nom de fichier"); said from
+                                 // `range` or `choices` for those
+    std::string_view help;       // the option's line of help, without its range or choices
+    NumberRange range{};         // a number's bounds, quoted in the help and messages
+    std::span<const std::string_view> choices{};  // the names the value may be (any case)
+    std::string_view manual{};   // what the manual page says besides the help line (roff)
 };
 
 struct CommandSyntax {
     std::string_view name;                  // "draw"
     std::string_view synopsis;              // after "velmora-cli draw "
-    std::string_view description;           // the help's paragraph, lines ending in "\n"
+    std::string_view description;           // the help's paragraphs, separated by "\n\n"
     std::span<const OptionSyntax> options;  // -h/--help is implied
     bool numeric_operands = false;          // "-5" is an operand
+    std::string_view summary{};             // the command's line in a program's general help
 };
+
+// -h/--help, which every command takes.
+extern const OptionSyntax kHelpOption;
+
+// What an option's value is: "un nombre de 1 à 32" for a number, "bmp, png, svg ou pdf" for a
+// choice, else `expects`.
+std::string Expects(const OptionSyntax& option);
+
+// The option's help: the choices first, the help, then a number's range: "... (1 à 32)".
+std::string OptionHelp(const OptionSyntax& option);
+
+// The names "a b c" as "a, b ou c".
+std::string OneOf(std::span<const std::string_view> names);
 
 // A wrong use of the command line; what() names the problem.
 class UsageError : public std::runtime_error {
@@ -64,6 +88,10 @@ public:
     const std::string* Value(std::string_view long_name) const;
     // How the user spelled the option's last occurrence ("-j", "--jobs"), for messages.
     std::string Spelling(std::string_view long_name) const;
+    // The value of a number option's last occurrence, or `fallback` when it was not given; throws
+    // UsageError ("l'option --scale attend un nombre de 1 à 32 (reçu : « 0 »)") for a value that
+    // is not a number of its range.
+    int Number(const OptionSyntax& option, int fallback) const;
 
     std::vector<std::string> operands;
 
@@ -81,10 +109,10 @@ private:
 
 ParsedArgs ParseArgs(const CommandSyntax& command, Args args);
 
-// The parser's sentence for an option it does not know: "option inconnue : --foo".
+// The parser's sentences for an option it does not know, and for a value it does not take:
+// "option inconnue : --foo", "l'option --dpi attend un nombre de 1 à 2400 (reçu : « 0 »)".
 std::string UnknownOption(std::string_view option);
-
-// The command's help: usage line, description, and one line per option.
-std::string CommandHelp(const CommandSyntax& command);
+std::string OptionValueWrong(std::string_view option, std::string_view expected,
+                             std::string_view given);
 
 }  // namespace velmora

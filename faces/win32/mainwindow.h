@@ -83,7 +83,6 @@ public:
     // The size rule (above).
     void KeepOuterSize();
 
-    const Bitmap& ShownPicture() const { return model_.Picture(); }
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
