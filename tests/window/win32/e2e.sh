@@ -161,7 +161,7 @@ for format in png svg; do
   fi
 done
 
-# Save through the dialog: placed as specified, ".bmp" added, byte for byte the picture shown.
+# Save through the dialog: centred with a third of the free height above, ".bmp" added, byte for byte the picture shown.
 xdotool key Tab
 expect "Tab : Button1" Button1 probe focus
 xdotool key space
