@@ -299,6 +299,22 @@ TEST(PictureFormats, OptionsOutOfRangeAreRefused)
             EXPECT_THROW(Encode(format, options), std::invalid_argument);
 }
 
+// Each row of the table writes or reads its format, a decoder with the test of how its files
+// begin; every name is lowercase and its extension ".name"; the default, BMP, both writes and reads.
+TEST(PictureFormats, EveryRowOfTheTableWritesOrReads)
+{
+    for (const PictureFileFormat& format : kPictureFormats) {
+        EXPECT_TRUE(format.Writes() || format.Reads()) << format.name;
+        EXPECT_EQ(format.decode != nullptr, format.recognise != nullptr) << format.name;
+        EXPECT_EQ(format.encode_colour != nullptr && format.encode_bilevel != nullptr, false)
+            << format.name;
+        EXPECT_EQ(format.extension, "." + std::string(format.name));
+        EXPECT_EQ(ParsePictureFormat(format.title), format.format);
+    }
+    EXPECT_TRUE(kPictureFormats.front().Writes() && kPictureFormats.front().Reads());
+    EXPECT_EQ(FormatOfFileName("noext"), kPictureFormats.front().format);
+}
+
 TEST(PictureFormats, NamesAndExtensionsPickTheFormat)
 {
     EXPECT_EQ(ParsePictureFormat("png"), PictureFormat::kPng);

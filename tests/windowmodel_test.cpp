@@ -69,6 +69,10 @@ TEST(WindowModel, SaveWritesThePictureShownInTheDefaultFormat)
     EXPECT_EQ(test::ReadFileBytes(folder / "a.bmp"), test::ExpectedBmpFile(CodeNumbers(200, 17, 255)));
 
     EXPECT_EQ(window::kSaveFormats.front(), PictureFormat::kBmp);
+    ASSERT_EQ(window::SaveFileTypes().size(), window::kSaveFormats.size());
+    EXPECT_EQ(window::SaveFileTypes().front().name, "bmp");
+    EXPECT_EQ(window::SaveFileTypes().front().pattern, "*.bmp");
+    EXPECT_EQ(window::SaveDefaultSuffix(), "bmp");
     model.Save(folder / "b.png", PictureFormat::kPng);
     EXPECT_EQ(test::ReadFileBytes(folder / "b.png"),
               EncodePicture(CodeNumbers(200, 17, 255), PictureFormat::kPng, {.title = model.Title()}));

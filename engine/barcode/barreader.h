@@ -9,12 +9,12 @@
 // three groups of eight bars give three numbers 0-255, the most significant bit first.
 //
 // A picture of 280N x 140N pixels (N from 2 to kMaxScale) is read as the picture at scale 1 when it
-// is made of uniform N x N blocks, every pixel of a block dark or every pixel light, as ScaleUp makes
-// it; its first pixel that differs from the top-left one of its block is reported otherwise.
+// is made of uniform N x N blocks, every pixel of a block dark or every pixel light, as ScaleUp
+// makes it; its first pixel that differs from the top-left one of its block is reported otherwise.
 //
-// ReadBars checks the size (and the blocks), then the width of each bar, then compares every pixel with the picture
-// the bars stand for, and reports the first fault it meets as NotABarcodePicture with a French reason,
-// e.g. "pixel noir manquant en (12, 0) dans le cadre".
+// ReadBars checks the size (and the blocks), then the width of each bar, then compares every pixel
+// with the picture the bars stand for, and reports the first fault it meets as NotABarcodePicture
+// with a French reason, e.g. "pixel noir manquant en (12, 0) dans le cadre".
 #pragma once
 
 #include <array>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A raster of one bit a pixel, black or white: what the PNG and vector encoders work from, and a
-// target a Canvas can draw into directly (engine/barcode/raster.h), with the same pixels as a Bitmap.
+// target a Canvas can draw into directly (engine/barcode/raster.h), with the same pixels as a
+// Bitmap.
 //
 // Row y (0 = top) holds (width + 7) / 8 bytes, eight pixels a byte, the leftmost pixel in the high
 // bit: 0 for a black pixel, 1 for a white one; the unused low bits of the last byte are 0.

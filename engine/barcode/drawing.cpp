@@ -37,10 +37,10 @@ void DrawChevronBand(Canvas<Raster>& canvas) noexcept
     }
 }
 
-// Bar i (from 0) starts at column kFirstBarX + kBarPitch * i and is 3 columns wide for a value of 0,
-// 6 otherwise. Each of its columns is a vertical line from row kBarTop down to kBarLastRow + 1,
-// which under the line rule sets rows kBarTop to kBarLastRow; every bar row has the same pixels,
-// so the raster blackens the 25 column runs in all 50 rows at once.
+// Bar i (from 0) starts at column kFirstBarX + kBarPitch * i and is 3 columns wide for a value of
+// 0, 6 otherwise. Each of its columns is a vertical line from row kBarTop down to kBarLastRow + 1,
+// which under the line rule sets rows kBarTop to kBarLastRow; every bar row has the same pixels, so
+// the raster blackens the 25 column runs in all 50 rows at once.
 template <class Raster>
 void DrawBars(Canvas<Raster>& canvas, const BarPattern& pattern)
 {

@@ -6,7 +6,8 @@
 // the order blue, green, red; white (FF FF FF) when created. The pixels are stored the way a 24-bit
 // bottom-up device-independent bitmap stores them: the bottom row first, each row padded with zero
 // bytes to a multiple of four, and kFileHeaderRoom bytes kept free in front, so that the BMP
-// encoder can hand the storage on as a file image without copying the pixels (engine/codec/bmpencoder.h).
+// encoder can hand the storage on as a file image without copying the pixels
+// (engine/codec/bmpencoder.h).
 //
 // Canvas: draws horizontal and vertical lines into one raster with a black, solid, one-pixel pen in
 // copy mode from a current position. MoveTo sets the position and no pixel. LineTo sets the start

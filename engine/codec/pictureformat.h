@@ -54,8 +54,8 @@ struct PictureFileFormat {
     bool (*recognise)(std::span<const std::uint8_t> bytes) noexcept;
     Bitmap (*decode)(std::span<const std::uint8_t> bytes);
 
-    constexpr bool Writes() const noexcept { return encode_colour != nullptr || encode_bilevel != nullptr; }
-    constexpr bool Reads() const noexcept { return decode != nullptr; }
+    bool Writes() const noexcept { return encode_colour != nullptr || encode_bilevel != nullptr; }
+    bool Reads() const noexcept { return decode != nullptr; }
 };
 
 // Every format, the default first.
@@ -70,12 +70,12 @@ inline constexpr std::array<PictureFileFormat, 4> kPictureFormats{{
      "une page de la taille de l'image", nullptr, EncodePdf, nullptr, nullptr},
 }};
 
-// Every format has its row, at the place of its value, and a way to be written or read.
+// Every format has its row, at the place of its value. (That each one writes or reads, and a
+// decoder comes with its recogniser, is checked by the tests: the functions' addresses are no
+// constants to compilers that keep null-pointer checks, as under the sanitizers.)
 static_assert([] {
     for (std::size_t i = 0; i < kPictureFormats.size(); ++i)
-        if (static_cast<std::size_t>(kPictureFormats[i].format) != i ||
-            (!kPictureFormats[i].Writes() && !kPictureFormats[i].Reads()) ||
-            (kPictureFormats[i].decode != nullptr) != (kPictureFormats[i].recognise != nullptr))
+        if (static_cast<std::size_t>(kPictureFormats[i].format) != i)
             return false;
     return true;
 }());
@@ -91,8 +91,8 @@ std::optional<PictureFormat> ParsePictureFormat(std::string_view name) noexcept;
 // known.
 PictureFormat FormatOfFileName(std::string_view file_name) noexcept;
 
-// The file image of the picture in a format that writes (std::invalid_argument for another), at
-// the options' scale and resolution. With the default options the BMP is exactly EncodeBmp(picture).
+// The file image of the picture in a format that writes (std::invalid_argument for another), at the
+// options' scale and resolution. With the default options the BMP is exactly EncodeBmp(picture).
 Bytes EncodePicture(Bitmap&& picture, PictureFormat format, const PictureOptions& options = {});
 
 // The file image of a pattern's picture: EncodePicture(DrawPicture(pattern), format, options),

@@ -4,15 +4,15 @@
 //   velmora-cli batch [-d DIR] [-j N] [--force | -n] [--dry-run] [--json]
 //                     [--format F] [--scale N] [--dpi D] [FILE | -]
 //
-// Each line (see faces/cli/csvreader.h) holds LEFT, MIDDLE, RIGHT, the three box texts read as the window
-// reads them, and optionally NAME. The file is NAME (the format's extension, ".bmp" without
+// Each line (see faces/cli/csvreader.h) holds LEFT, MIDDLE, RIGHT, the three box texts read as the
+// window reads them, and optionally NAME. The file is NAME (the format's extension, ".bmp" without
 // --format, appended when it has no extension) or "L_M_R.bmp" (".png"... with --format) from the
 // three numbers; it is written in the format of --format, else the one its extension asks for (see
-// faces/cli/pictureargs.h), at the scale and resolution of --scale and --dpi, inside DIR (default ".";
-// created when missing). A name that is absolute, holds "..", or leads out of DIR through a symbolic link is refused; so is a second
-// line naming the file of an earlier one, and an existing file unless --force (with -n it is
-// skipped and counted, not an error). Files are written with the engine's safe save by N worker
-// threads, and the file system is flushed once at the end.
+// faces/cli/pictureargs.h), at the scale and resolution of --scale and --dpi, inside DIR (default
+// "."; created when missing). A name that is absolute, holds "..", or leads out of DIR through a
+// symbolic link is refused; so is a second line naming the file of an earlier one, and an existing
+// file unless --force (with -n it is skipped and counted, not an error). Files are written with the
+// engine's safe save by N worker threads, and the file system is flushed once at the end.
 //
 // The input is read as a stream, one line at a time: memory holds the lines in flight (a few per
 // worker) and the names already given, whatever the input's size. A line longer than 1 MiB is a

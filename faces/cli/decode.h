@@ -3,10 +3,10 @@
 //
 //   velmora-cli decode [--bars] [--json] FILE...      ("-" reads standard input)
 //
-// Each file must be a BMP or PNG file (engine/codec/pictureformat.h) holding a barcode picture of this
-// program, at any whole-pixel scale (engine/barcode/barreader.h). For each one, standard output gets the
-// three numbers "L M R" (prefixed by "FILE : " when several files are given), followed by the 25
-// letters N/W with --bars; with --json one object a file instead:
+// Each file must be in a format read (engine/codec/pictureformat.h) and hold a barcode picture of
+// this program, at any whole-pixel scale (engine/barcode/barreader.h). For each one, standard output
+// gets the three numbers "L M R" (prefixed by "FILE : " when several files are given), followed by
+// the 25 letters N/W with --bars; with --json one object a file instead:
 // {"file":..., "numbers":[L,M,R], "bars":"NN...", "scale":N} or
 // {"file":..., "error":...}, where standard input is "-". A file that fails gives
 // "velmora-cli: FILE : <reason>" on standard error.

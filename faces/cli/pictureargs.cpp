@@ -3,6 +3,15 @@
 
 namespace velmora::cli {
 
+std::vector<std::string_view> WrittenFormatNames()
+{
+    std::vector<std::string_view> names;
+    for (const PictureFileFormat& format : kPictureFormats)
+        if (format.Writes())
+            names.push_back(format.name);
+    return names;
+}
+
 PictureArgs ReadPictureArgs(const ParsedArgs& args)
 {
     PictureArgs picture;

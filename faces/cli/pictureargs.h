@@ -9,11 +9,10 @@
 // A wrong value is a usage error naming what is expected.
 #pragma once
 
-#include <algorithm>
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/codec/pictureformat.h"
 #include "faces/common/options.h"
@@ -21,19 +20,11 @@
 namespace velmora::cli {
 
 // The names of the formats that write, in the table's order: what --format takes.
-inline constexpr auto kWrittenFormatNames = [] {
-    std::array<std::string_view, std::ranges::count_if(kPictureFormats, &PictureFileFormat::Writes)>
-        names{};
-    std::size_t next = 0;
-    for (const PictureFileFormat& format : kPictureFormats)
-        if (format.Writes())
-            names[next++] = format.name;
-    return names;
-}();
+std::vector<std::string_view> WrittenFormatNames();
 
 inline constexpr OptionSyntax kFormatOption{
     '\0', "format", "FORMAT", "", "(par défaut : d'après l'extension du nom, sinon bmp)", {},
-    kWrittenFormatNames,
+    WrittenFormatNames,
     "Les formats\\ : @FORMATS_DESCRIBED@."};
 inline constexpr OptionSyntax kScaleOption{
     '\0', "scale", "N", "", "chaque pixel devient un carré de N × N pixels", {1, kMaxScale}, {},

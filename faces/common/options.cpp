@@ -140,8 +140,8 @@ int ParsedArgs::Number(const OptionSyntax& option, int fallback) const
 
 std::string Expects(const OptionSyntax& option)
 {
-    if (!option.choices.empty())
-        return OneOf(option.choices);
+    if (option.choices != nullptr)
+        return OneOf(option.choices());
     if (option.range.high > 0)
         return "un nombre de " + std::to_string(option.range.low) + " à " +
                std::to_string(option.range.high);
@@ -151,8 +151,8 @@ std::string Expects(const OptionSyntax& option)
 std::string OptionHelp(const OptionSyntax& option)
 {
     std::string help;
-    if (!option.choices.empty())
-        help = OneOf(option.choices) + (option.help.empty() ? "" : " ");
+    if (option.choices != nullptr)
+        help = OneOf(option.choices()) + (option.help.empty() ? "" : " ");
     help += option.help;
     if (option.range.high > 0)
         help += " (" + std::to_string(option.range.low) + " à " + std::to_string(option.range.high) +

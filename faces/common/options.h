@@ -39,7 +39,8 @@ struct OptionSyntax {
                                  // `range` or `choices` for those
     std::string_view help;       // the option's line of help, without its range or choices
     NumberRange range{};         // a number's bounds, quoted in the help and messages
-    std::span<const std::string_view> choices{};  // the names the value may be (any case)
+    // The names the value may be (any case), when it is one of a list.
+    std::vector<std::string_view> (*choices)() = nullptr;
     std::string_view manual{};   // what the manual page says besides the help line (roff)
 };
 

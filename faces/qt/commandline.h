@@ -9,11 +9,12 @@
 //   anything else        "velmora: option inconnue « ARG »" (or "argument en trop" for a second
 //                        argument) and "Essayez « velmora --help »." on err; status 2
 //
-// displayProblem(program, getenv): whether a window can be shown at all. Without QT_QPA_PLATFORM the
-// window needs DISPLAY (X11) or WAYLAND_DISPLAY (Wayland); with it, the platforms it lists ("xcb",
-// "wayland;xcb", "offscreen"...) need DISPLAY for xcb and nothing checked here for the others.
-// When none can work it returns the French message to print before exiting with kNoDisplayStatus.
-// The message names `program` as typed (argv[0]) in its hint to start it on a virtual screen.
+// displayProblem(program, getenv): whether a window can be shown at all. Without QT_QPA_PLATFORM
+// the window needs DISPLAY (X11) or WAYLAND_DISPLAY (Wayland); with it, the platforms it lists
+// ("xcb", "wayland;xcb", "offscreen"...) need DISPLAY for xcb and nothing checked here for the
+// others. When none can work it returns the French message to print before exiting with
+// kNoDisplayStatus. The message names `program` as typed (argv[0]) in its hint to start it on a
+// virtual screen.
 //
 // DisplayFailureGuard: while it lives, a fatal error of Qt's start (the display named in DISPLAY
 // cannot be reached, no platform plugin loads) prints the French no-display message and ends the

@@ -29,8 +29,6 @@ namespace velmora {
 
 namespace {
 
-using layout::Control;
-
 // The first family of the window's list that the system has. Looked up in the list of installed
 // families: asking the font system about families it lacks costs milliseconds at every start.
 QString windowFamily()
@@ -141,12 +139,10 @@ void MainWindow::buildControls()
     saveDialog_ = new SaveDialog(this);
     saveDialog_->setObjectName(toQString(layout::kSaveDialogName));
     QStringList filter;
-    for (const PictureFormat format : window::kSaveFormats) {
-        const PictureFileFormat& info = FormatInfo(format);
-        filter << toQString(info.name) << QLatin1Char('*') + toQString(info.extension);
-    }
+    for (const window::SaveFileType& type : window::SaveFileTypes())
+        filter << toQString(type.name) << toQString(type.pattern);
     saveDialog_->setFilter(filter.join(QLatin1Char('|')));
-    saveDialog_->setDefaultSuffix(toQString(FormatInfo(window::kSaveFormats.front()).extension.substr(1)));
+    saveDialog_->setDefaultSuffix(toQString(window::SaveDefaultSuffix()));
 
     // Scroll bars only when the client area cannot hold every control.
     const QRect extent = client_->childrenRect();
@@ -183,9 +179,9 @@ void MainWindow::copyPicture()
     if (!copy) return;  // nothing drawn yet
     auto mime = std::make_unique<QMimeData>();
     mime->setImageData(ImageView::toImage(model_.Picture()));
-    mime->setData(QStringLiteral("image/png"),
+    mime->setData(toQString(FormatInfo(PictureFormat::kPng).mime_type),
                   QByteArray(reinterpret_cast<const char*>(copy->png.data()), std::ssize(copy->png)));
-    mime->setData(QStringLiteral("image/svg+xml"),
+    mime->setData(toQString(FormatInfo(PictureFormat::kSvg).mime_type),
                   QByteArray(reinterpret_cast<const char*>(copy->svg.data()), std::ssize(copy->svg)));
     QGuiApplication::clipboard()->setMimeData(mime.release());
 }

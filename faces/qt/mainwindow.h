@@ -3,12 +3,12 @@
 //
 // Built from the toolkit-free description in faces/window/layout.h: every control takes its place,
 // size, text, font, tab order and object name from there (tests and accessibility tools find the
-// controls by those names). What the commands do is the window model's (faces/window/windowmodel.h);
-// this class shows it.
+// controls by those names). What the commands do is the window model's
+// (faces/window/windowmodel.h); this class shows it.
 //
-// The window opens at (248, 122) with the outer size (frame included) 326 x 356 and keeps that size:
-// keepOuterSize() puts it back after every change of size, keeping the top-left corner where it is.
-// Scroll bars appear only if the client area is smaller than the controls' extent.
+// The window opens at (248, 122) with the outer size (frame included) 326 x 356 and keeps that
+// size: keepOuterSize() puts it back after every change of size, keeping the top-left corner where
+// it is. Scroll bars appear only if the client area is smaller than the controls' extent.
 //
 // Ctrl+C (the platform's copy keys) copies the picture shown to the clipboard: as an image, and as
 // image/png and image/svg+xml with exactly its pixels; the SVG is titled with the three numbers it

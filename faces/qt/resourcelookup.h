@@ -5,8 +5,8 @@
 // under an upper-case name without extension: "LIVE" (the logo, an 8-bit BMP) and "MAINICON" (the
 // icon, an ICO). A name is looked up without regard to case, so "live" finds "LIVE".
 //
-// A name that is not there throws velmora::ResourceNotFound "Ressource <name> non trouvée", <name> as
-// asked for. A resource that is there but cannot be decoded throws the same: for the program, a
+// A name that is not there throws velmora::ResourceNotFound "Ressource <name> non trouvée", <name>
+// as asked for. A resource that is there but cannot be decoded throws the same: for the program, a
 // picture that cannot be read is one it does not have.
 #pragma once
 

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "engine/codec/pictureformat.h"
 #include "faces/window/texts.h"
+#include "system/windows/widetext.h"
 
 namespace velmora::win32 {
 
@@ -46,7 +48,8 @@ bool OpenClipboardSoon(HWND owner)
 void CopyToClipboard(HWND owner, const window::ClipboardCopy& copy)
 {
     const UINT png = RegisterClipboardFormatW(kPngFormat);
-    const UINT svg = RegisterClipboardFormatW(kSvgFormat);
+    const UINT svg =
+        RegisterClipboardFormatW(WideForDisplay(FormatInfo(PictureFormat::kSvg).mime_type).c_str());
     if (png == 0 || svg == 0) ThrowCopyFailed();
     struct Item {
         UINT format;

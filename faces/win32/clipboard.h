@@ -15,9 +15,9 @@
 
 namespace velmora::win32 {
 
-// The names of the registered clipboard formats.
+// The name Windows programs register for PNG files on the clipboard; SVG files go under their MIME
+// type.
 inline constexpr wchar_t kPngFormat[] = L"PNG";
-inline constexpr wchar_t kSvgFormat[] = L"image/svg+xml";
 
 void CopyToClipboard(HWND owner, const window::ClipboardCopy& copy);
 

@@ -6,7 +6,6 @@
 
 #include <vector>
 
-#include "engine/codec/pictureformat.h"
 #include "faces/window/layout.h"
 #include "faces/window/windowmodel.h"
 #include "engine/barcode/failure.h"
@@ -109,12 +108,9 @@ bool SaveDialog::Execute(HWND owner)
 
     // A "name\0pattern\0" pair for each format offered; c_str() adds the closing NUL of the list.
     std::wstring filter;
-    for (const PictureFormat format : window::kSaveFormats) {
-        const PictureFileFormat& info = FormatInfo(format);
-        filter += WideForDisplay(info.name) + L'\0' + L'*' + WideForDisplay(info.extension) + L'\0';
-    }
-    const std::wstring defaultExt =
-        WideForDisplay(FormatInfo(window::kSaveFormats.front()).extension.substr(1));
+    for (const window::SaveFileType& type : window::SaveFileTypes())
+        filter += WideForDisplay(type.name) + L'\0' + WideForDisplay(type.pattern) + L'\0';
+    const std::wstring defaultExt = WideForDisplay(window::SaveDefaultSuffix());
 
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;

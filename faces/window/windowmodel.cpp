@@ -28,6 +28,21 @@ Bytes PackedDib(const Bitmap& picture)
     return bytes;
 }
 
+std::vector<SaveFileType> SaveFileTypes()
+{
+    std::vector<SaveFileType> types;
+    for (const PictureFormat format : kSaveFormats) {
+        const PictureFileFormat& info = FormatInfo(format);
+        types.push_back({info.name, "*" + std::string(info.extension)});
+    }
+    return types;
+}
+
+std::string_view SaveDefaultSuffix() noexcept
+{
+    return FormatInfo(kSaveFormats.front()).extension.substr(1);
+}
+
 std::optional<std::string> WindowModel::Draw(std::string_view left, std::string_view middle,
                                              std::string_view right)
 {

@@ -40,6 +40,15 @@ inline constexpr std::array<layout::Control, 3> kStartOrder{layout::kRightBox, l
 // The formats the save dialog offers, the default first.
 inline constexpr std::array kSaveFormats{PictureFormat::kBmp};
 
+// The save dialog's file types, one for each format offered: its name ("bmp") and the pattern of
+// its files ("*.bmp"); and the extension a name typed without one gets ("bmp").
+struct SaveFileType {
+    std::string_view name;
+    std::string pattern;
+};
+std::vector<SaveFileType> SaveFileTypes();
+std::string_view SaveDefaultSuffix() noexcept;
+
 struct ClipboardCopy {
     Bytes png;
     Bytes svg;
