@@ -38,11 +38,15 @@ TEST(WindowModel, DrawShowsThePictureOfTheThreeTextsWithItsTitle)
     EXPECT_EQ(model.WorkingPicture(), nullptr);
     EXPECT_EQ(model.Picture().Width(), 0);
     EXPECT_FALSE(model.Copy());
+    EXPECT_EQ(model.Description(), "Aucun code-barres dessiné");
 
     EXPECT_EQ(model.Draw("1", " $2", "0x3"), std::nullopt);
     EXPECT_EQ(model.Picture(), DrawPicture(CodeNumbers(1, 2, 3)));
     EXPECT_EQ(*model.WorkingPicture(), model.Picture());
     EXPECT_EQ(model.Title(), "Velmora 1 2 3");
+    EXPECT_EQ(model.Description(), "Code-barres des nombres 1, 2 et 3");
+    EXPECT_EQ(model.Draw("-2147483648", "+0", "$FF"), std::nullopt);
+    EXPECT_EQ(model.Description(), "Code-barres des nombres -2147483648, 0 et 255");
 }
 
 // The right box is read first: its text is the one reported. The picture shown and its title stay;
@@ -57,6 +61,7 @@ TEST(WindowModel, ARejectedTextGivesTheErrorBoxTextAndKeepsThePictureShown)
     EXPECT_EQ(model.Draw("a", "1", "2"), "'a' n'est pas une valeur entière correcte.");
     EXPECT_EQ(model.Picture(), shown);
     EXPECT_EQ(model.Title(), "Velmora 255 0 7");
+    EXPECT_EQ(model.Description(), "Code-barres des nombres 255, 0 et 7");
     EXPECT_EQ(*model.WorkingPicture(), FrameAndBand());
 }
 

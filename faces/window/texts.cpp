@@ -5,6 +5,12 @@
 
 namespace velmora::window {
 
+std::string PictureDescription(const std::array<std::int32_t, 3>& numbers)
+{
+    return "Code-barres des nombres " + std::to_string(numbers[0]) + ", " +
+           std::to_string(numbers[1]) + " et " + std::to_string(numbers[2]);
+}
+
 std::string ResourceNotFoundText(std::string_view name)
 {
     return "Ressource " + std::string(name) + " non trouvée";

@@ -6,6 +6,8 @@
 // Texts are UTF-8 and carry no final period: the error box adds it by the rule of DisplayText.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -25,6 +27,11 @@ inline constexpr std::string_view kSaveDialogUnavailable =
 // system's own message box.
 inline constexpr std::string_view kErrorNotShown = "Velmora : une erreur n'a pas pu être affichée.\n";
 inline constexpr std::wstring_view kOutOfMemoryBox = L"Mémoire insuffisante.";
+
+// The barcode picture's description for a screen reader: "Code-barres des nombres 1, 2 et 3"
+// (left, middle, right), and the one before anything is drawn.
+std::string PictureDescription(const std::array<std::int32_t, 3>& numbers);
+inline constexpr std::string_view kNoPictureDescription = "Aucun code-barres dessiné";
 
 // "Ressource <name> non trouvée"
 std::string ResourceNotFoundText(std::string_view name);

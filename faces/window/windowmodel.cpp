@@ -56,8 +56,10 @@ std::optional<std::string> WindowModel::Draw(std::string_view left, std::string_
         DrawBars(canvas, CodeNumbers(numbers[0], numbers[1], numbers[2]));
         Bitmap picture = *working_;
         std::string title = PictureTitle(numbers);
+        std::string description = PictureDescription(numbers);
         picture_ = std::move(picture);
         title_ = std::move(title);
+        description_ = std::move(description);
         return std::nullopt;
     } catch (...) {
         return ErrorBoxText(std::current_exception());

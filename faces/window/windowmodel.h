@@ -15,6 +15,10 @@
 // as an SVG file titled like the picture, and as a device-independent bitmap (the BMP file without
 // its 14-byte file header). Nothing before the first draw.
 //
+// Description: what a screen reader says of the picture shown: the three numbers it was drawn
+// from, left to right (PictureDescription), or kNoPictureDescription before the first complete
+// draw.
+//
 // Start: the boxes get kStartText in the order of kStartOrder, then the window draws.
 #pragma once
 
@@ -30,6 +34,7 @@
 #include "engine/barcode/raster.h"
 #include "engine/codec/pictureformat.h"
 #include "faces/window/layout.h"
+#include "faces/window/texts.h"
 
 namespace velmora::window {
 
@@ -68,6 +73,7 @@ public:
     // The picture shown, 0 x 0 before the first complete draw, and its title.
     const Bitmap& Picture() const noexcept { return picture_; }
     const std::string& Title() const noexcept { return title_; }
+    const std::string& Description() const noexcept { return description_; }
     // The picture of the latest draw, complete or not; null before the first draw.
     const Bitmap* WorkingPicture() const noexcept { return working_.get(); }
 
@@ -81,6 +87,7 @@ private:
     std::unique_ptr<Bitmap> working_;
     Bitmap picture_;
     std::string title_;
+    std::string description_{kNoPictureDescription};
 };
 
 }  // namespace velmora::window

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+// The main window's keyboard shortcuts, the same in both windows: Ctrl with a letter, working
+// wherever the focus is in the window. The letter is the key's (Qt::Key_A... and Windows' virtual
+// keys 'A'... are the letter's upper-case code). The README lists them.
+//
+// Besides these: Tab and Shift+Tab step through the tab order (layout.h); Space and Enter press
+// the focused button; Enter in a number box draws. In a number box with selected text, Ctrl+C
+// copies that text, as in any text box.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace velmora::window {
+
+enum class Command { kDraw, kSave, kCopy };
+
+struct Shortcut {
+    Command command;
+    char letter;            // pressed with Ctrl
+    std::string_view keys;  // as the README and the descriptions write it
+};
+
+inline constexpr std::array kShortcuts{
+    Shortcut{Command::kSave, 'S', "Ctrl+S"},
+    Shortcut{Command::kCopy, 'C', "Ctrl+C"},
+};
+
+static_assert([] {
+    for (const Shortcut& shortcut : kShortcuts)
+        if (shortcut.letter < 'A' || shortcut.letter > 'Z') return false;
+    return true;
+}());
+
+}  // namespace velmora::window
