@@ -18,6 +18,7 @@ development=(
   fonts-dejavu-core
   xvfb xauth x11-apps x11-utils imagemagick librsvg2-bin poppler-utils libxml2-utils
   openbox xdotool wmctrl xclip
+  dbus-daemon at-spi2-core python3-pyatspi locales
   clang libclang-rt-14-dev
   file lintian desktop-file-utils appstream man-db
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest libz-mingw-w64-dev
@@ -36,17 +37,29 @@ for package in "${packages[@]}"; do
     missing+=("$package")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# The tests run wine in French (its own dialogs as a French Windows shows them): the French UTF-8
+# locale must exist.
+french=
+if [ "${1:-all}" = all ] && ! locale -a 2>/dev/null | grep -qix 'fr_FR\.utf-\?8'; then
+  french=yes
+fi
+[ ${#missing[@]} -eq 0 ] && [ -z "$french" ] && exit 0
 
-echo "Installation des paquets manquants : ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
   sudo=()
 elif command -v sudo >/dev/null 2>&1; then
   sudo=(sudo)
 else
-  echo "Droits insuffisants : lancez en root « apt-get install ${missing[*]} »." >&2
+  echo "Droits insuffisants : lancez en root « apt-get install ${missing[*]} » et « localedef -i fr_FR -f UTF-8 fr_FR.UTF-8 »." >&2
   exit 1
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installation des paquets manquants : ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+fi
+if [ -n "$french" ]; then
+  echo "Création de la locale fr_FR.UTF-8"
+  "${sudo[@]}" localedef -i fr_FR -f UTF-8 fr_FR.UTF-8
+fi

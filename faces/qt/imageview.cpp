@@ -1,13 +1,29 @@
 // SPDX-License-Identifier: MIT
 #include "faces/qt/imageview.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <cstring>
 #include <new>
 
 namespace velmora {
 
-ImageView::ImageView(QWidget* parent) : QWidget(parent) {}
+namespace {
+
+// Screen readers get an image control as an image (AT-SPI « image »), not a plain widget.
+QAccessibleInterface* imageAccessible(const QString& /*className*/, QObject* object)
+{
+    auto* view = qobject_cast<ImageView*>(object);
+    return view != nullptr ? new QAccessibleWidget(view, QAccessible::Graphic) : nullptr;
+}
+
+}  // namespace
+
+ImageView::ImageView(QWidget* parent) : QWidget(parent)
+{
+    static const bool factoryInstalled = (QAccessible::installFactory(&imageAccessible), true);
+    (void)factoryInstalled;
+}
 
 void ImageView::setPicture(const QImage& picture)
 {

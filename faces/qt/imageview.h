@@ -6,6 +6,9 @@
 // The control can hold its picture two ways: a QImage (the logo), or a barcode bitmap, of which it
 // keeps its own copy, the one that is saved, next to the QImage that is shown. The QImage of a
 // bitmap has the same pixels, so what is on screen is exactly what a save writes.
+//
+// Screen readers see the control as an image (QAccessible::Graphic) with its accessible name and
+// description.
 #pragma once
 
 #include <QImage>

@@ -23,7 +23,9 @@
 #include "faces/qt/savedialog.h"
 #include "faces/qt/velmoraapplication.h"
 #include "faces/qt/windowframe.h"
+#include "faces/window/accessibility.h"
 #include "faces/window/layout.h"
+#include "faces/window/shortcuts.h"
 
 namespace velmora {
 
@@ -90,6 +92,9 @@ QWidget* makeControl(const layout::ControlInfo& info, QWidget* parent)
         control->setGeometry(info.left, info.top, info.width, info.height);
     }
     if (info.tabOrder == layout::kNoTabStop) control->setFocusPolicy(Qt::NoFocus);
+    const window::AccessibleInfo& accessible = window::Accessible(info.control);
+    control->setAccessibleName(toQString(accessible.name));
+    control->setAccessibleDescription(toQString(accessible.description));
     return control;
 }
 
@@ -149,16 +154,42 @@ void MainWindow::buildControls()
     client_->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
     scrollArea_->setWidget(client_);
 
+    for (const window::AccessibleInfo& accessible : window::kAccessible) {
+        if (accessible.label != accessible.control)
+            static_cast<QLabel*>(at(accessible.label))->setBuddy(at(accessible.control));
+    }
+    picture_->setAccessibleDescription(toQString(model_.Description()));
+
     for (std::size_t i = 0; i + 1 < layout::kTabOrder.size(); ++i)
         setTabOrder(at(layout::kTabOrder[i]), at(layout::kTabOrder[i + 1]));
     at(layout::kTabOrder.front())->setFocus();
+    connectCommands();
+}
 
-    connect(drawButton_, &QPushButton::clicked, this,
-            [this] { VelmoraApplication::guard([this] { drawBarcode(); }); });
-    connect(saveButton_, &QPushButton::clicked, this,
-            [this] { VelmoraApplication::guard([this] { savePicture(); }); });
-    connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this,
-            [this] { VelmoraApplication::guard([this] { copyPicture(); }); });
+void MainWindow::run(window::Command command)
+{
+    VelmoraApplication::guard([this, command] {
+        switch (command) {
+        case window::Command::kDraw: drawBarcode(); break;
+        case window::Command::kSave: savePicture(); break;
+        case window::Command::kCopy: copyPicture(); break;
+        }
+    });
+}
+
+void MainWindow::connectCommands()
+{
+    connect(drawButton_, &QPushButton::clicked, this, [this] { run(window::Command::kDraw); });
+    connect(saveButton_, &QPushButton::clicked, this, [this] { run(window::Command::kSave); });
+    for (QLineEdit* box : {leftBox_, middleBox_, rightBox_})
+        connect(box, &QLineEdit::returnPressed, this, [this] { run(window::Command::kDraw); });
+    for (const window::Shortcut& shortcut : window::kShortcuts) {
+        // Copying also takes the platform's other copy keys (Ctrl+Insert), Ctrl+C among them.
+        auto* keys = shortcut.command == window::Command::kCopy
+                         ? new QShortcut(QKeySequence::Copy, this)
+                         : new QShortcut(QKeyCombination(Qt::ControlModifier, Qt::Key(shortcut.letter)), this);
+        connect(keys, &QShortcut::activated, this, [this, command = shortcut.command] { run(command); });
+    }
 }
 
 void MainWindow::drawBarcode()
@@ -171,6 +202,7 @@ void MainWindow::drawBarcode()
         return;
     }
     picture_->setBitmap(model_.Picture());
+    picture_->setAccessibleDescription(toQString(model_.Description()));
 }
 
 void MainWindow::copyPicture()

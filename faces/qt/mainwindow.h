@@ -10,9 +10,14 @@
 // size: keepOuterSize() puts it back after every change of size, keeping the top-left corner where
 // it is. Scroll bars appear only if the client area is smaller than the controls' extent.
 //
-// Ctrl+C (the platform's copy keys) copies the picture shown to the clipboard: as an image, and as
-// image/png and image/svg+xml with exactly its pixels; the SVG is titled with the three numbers it
-// was drawn from. In a number box the keys copy the box's selected text, as in any text box.
+// Keyboard: the shortcuts of faces/window/shortcuts.h (Ctrl+S saves, Ctrl+C copies) anywhere in
+// the window; Enter in a number box draws, Enter and Space press the focused button.
+// Ctrl+C copies the picture shown to the clipboard: as an image, and as image/png and
+// image/svg+xml with exactly its pixels; the SVG is titled with the three numbers it was drawn
+// from. In a number box the keys copy the box's selected text, as in any text box.
+//
+// Accessibility: every control's name and description come from faces/window/accessibility.h;
+// each label is its box's buddy; the picture's description follows each draw.
 //
 // Every handler runs through VelmoraApplication::guard, so its exceptions reach the error box.
 #pragma once
@@ -24,6 +29,7 @@
 
 #include "engine/barcode/raster.h"
 #include "faces/qt/resourcelookup.h"
+#include "faces/window/shortcuts.h"
 #include "faces/window/windowmodel.h"
 
 class QLabel;
@@ -77,6 +83,8 @@ protected:
 
 private:
     void buildControls();
+    void connectCommands();
+    void run(window::Command command);
     QWidget* at(layout::Control control) const;
     void placeOnce();
     void setOuterWidth(int width);

@@ -7,7 +7,12 @@
 #            drag of the bottom-right corner and of the left edge (xdotool), maximise, full screen
 #            and a pager's resize (wmctrl) all leave it 326 x 356 with its title bar on the screen;
 #            Ctrl+C puts the picture on the clipboard, where another program (xclip) reads it as PNG
-#            and as SVG with exactly its pixels.
+#            and as SVG with exactly its pixels;
+#   access   under openbox, with a D-Bus session and the accessibility bus (at-spi2-core): what a
+#            screen reader finds (python3-pyatspi: every control's role, name and description), and
+#            the window used with the keyboard alone: boxes filled with Tab, Enter in a box draws
+#            (the picture's description follows), Ctrl+S saves through the dialog, a rejected text
+#            opens an alert that Enter closes.
 # After each step a screenshot of the picture area (280 x 140 at (16, 80) in the client area) is
 # compared pixel by pixel with the picture velmora-cli draws for 0 0 0.
 # Usage: tests/window/e2e.sh [BUILD_DIR]   (default: build/dev)
@@ -16,7 +21,7 @@ cd "$(dirname "$0")/../.."
 build=${1:-build/dev}
 app=$build/faces/qt/velmora
 cli=$build/faces/cli/velmora-cli
-for tool in Xvfb xwd xwininfo xprop compare openbox xdotool wmctrl xclip rsvg-convert; do
+for tool in Xvfb xwd xwininfo xprop compare openbox xdotool wmctrl xclip rsvg-convert dbus-daemon; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool manque (scripts/setup.sh l'installe)" >&2; exit 1; }
 done
 
@@ -72,11 +77,12 @@ measure() {
   outer="$((width + left + right))x$((height + top + bottom))+$((client_x - left))+$((client_y - top))"
 }
 
-# Number of pixels of the picture area on screen that differ from velmora-cli's picture.
+# Number of pixels of the picture area on screen that differ from velmora-cli's picture ($1, by
+# default that of 0 0 0).
 picture_difference() {
   xwd -root -silent -out "$work/screen.xwd"
   compare -metric AE "xwd:$work/screen.xwd[280x140+$((client_x + 16))+$((client_y + 80))]" \
-    "$work/expected.bmp" null: 2>&1 | awk '{print $1}' || true
+    "${1:-$work/expected.bmp}" null: 2>&1 | awk '{print $1}' || true
 }
 
 report() {  # NAME OK DETAIL
@@ -210,6 +216,80 @@ state=$(xprop -id "$id" _NET_WM_STATE)
 
 check_back_after_wmctrl "openbox, redimensionnée par un autre programme (wmctrl -e)" 0.3 \
   -e 0,-1,-1,600,500
+
+# With a screen reader's eyes, and the keyboard alone: a new display, a D-Bus session of its own
+# (the accessibility bus starts on demand and ends with it), Qt's accessibility always on.
+kill "$app_pid"
+start_display
+start_openbox
+read -r dbus_address dbus_pid < <(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 | paste -sd' ')
+pids+=("$dbus_pid")
+export DBUS_SESSION_BUS_ADDRESS=$dbus_address
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+start_app
+spoken() { tests/window/atspi-dump.py velmora 2>/dev/null || true; }
+says() { spoken | grep -qFx -- "$1"; }
+expect_said() {  # NAME LINE...: every line is in what AT-SPI gives, within 15 s
+  local name=$1 line missing=
+  shift
+  for _ in $(seq 75); do
+    missing=
+    for line in "$@"; do says "$line" || { missing=$line; break; }; done
+    [ -z "$missing" ] && break
+    sleep 0.2
+  done
+  if [ -z "$missing" ]; then report "$name" ok "$# lignes lues par AT-SPI"; else report "$name" fail "absent : « $missing » ; lu : $(spoken | paste -sd'|')"; fi
+}
+tab=$'\t'
+box_description="Nombre entier, en décimal ou en hexadécimal (\$FF, 0xFF)"
+expect_said "accès, rôles, noms et descriptions" \
+  "image${tab}code-barres${tab}Code-barres des nombres 0, 0 et 0" \
+  "push button${tab}Dessiner Velmora${tab}Dessine le code-barres des trois nombres" \
+  "push button${tab}Enregistrer${tab}Enregistre le code-barres dans un fichier" \
+  "text${tab}nombre 1${tab}$box_description" \
+  "text${tab}nombre 2${tab}$box_description" \
+  "text${tab}nombre 3${tab}$box_description" \
+  "label${tab}nombre 1${tab}" "label${tab}nombre 2${tab}" "label${tab}nombre 3${tab}" \
+  "image${tab}logo Velmora${tab}" "label${tab}© Velmora${tab}"
+unnamed=$(spoken | awk -F'\t' '$2 == ""' | wc -l)
+[ "$unnamed" = 0 ] || report "accès, contrôles sans nom" fail "$unnamed"
+
+# Keyboard only: Tab to the left box (Tab selects a box's text), type, Tab, type, Tab, type, Enter.
+id=$(client_window)
+xdotool windowactivate --sync "$id"
+xdotool key Tab Tab && xdotool type 1 && xdotool key Tab && xdotool type 2 && xdotool key Tab && xdotool type 3
+xdotool key Return
+"$cli" draw -o "$work/123.bmp" 1 2 3
+expect_said "clavier : Entrée dans une case dessine, description suivie" \
+  "image${tab}code-barres${tab}Code-barres des nombres 1, 2 et 3"
+measure "$id"
+difference=$(picture_difference "$work/123.bmp")
+report "clavier : image 1 2 3" "$([ "$difference" = 0 ] && echo ok)" "pixels différents : $difference"
+
+# Ctrl+S from the box: the save dialog, a name typed, Enter.
+xdotool key ctrl+s
+sleep 1
+xdotool type -- "$work/clavier"
+xdotool key Return
+for _ in $(seq 50); do cmp -s "$work/clavier.bmp" "$work/123.bmp" && break; sleep 0.2; done
+if cmp -s "$work/clavier.bmp" "$work/123.bmp"; then
+  report "clavier : Ctrl+S enregistre" ok "clavier.bmp identique à velmora-cli draw 1 2 3"
+else
+  report "clavier : Ctrl+S enregistre" fail "clavier.bmp absent ou différent"
+fi
+
+# A rejected text: an alert with its text, closed with Enter; the description stays.
+sleep 0.5
+xdotool key ctrl+a && xdotool type x && xdotool key Return
+expect_said "clavier : texte refusé lu comme une alerte" \
+  "alert${tab}Velmora${tab}" "label${tab}'x' n'est pas une valeur entière correcte.${tab}"
+xdotool key Return
+sleep 0.5
+if says "image${tab}code-barres${tab}Code-barres des nombres 1, 2 et 3" && ! spoken | grep -q "^alert"; then
+  report "clavier : Entrée ferme l'alerte" ok "description gardée"
+else
+  report "clavier : Entrée ferme l'alerte" fail "$(spoken | paste -sd'|')"
+fi
 
 echo "e2e: $passed passed, $failed failed"
 [ "$failed" -eq 0 ] || { cat "$work/app.log" >&2; exit 1; }

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The main window, driven as a user drives it: start-up state, draw, rejected texts, save through
-// the real dialog, size handling, the missing logo, the error box, and the compiled-in pictures.
+// the real dialog, size handling, the missing logo, the error box, and the compiled-in pictures;
+// what a screen reader finds (QAccessible) and keyboard-only use.
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QClipboard>
+#include <QDir>
+#include <QScopeGuard>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -18,12 +22,14 @@
 #include <QTimer>
 #include <QtEndian>
 #include <QtTest>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <new>
 #include <string_view>
 
 #include "faces/qt/resourcelookup.h"
+#include "tests/window/accessibletable.h"
 #include "faces/qt/imageview.h"
 #include "faces/qt/mainwindow.h"
 #include "faces/qt/qtext.h"
@@ -53,6 +59,8 @@ struct BoxSeen {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     qsizetype buttons = 0;
+    QAccessible::Role role = QAccessible::NoRole;  // as a screen reader gets it
+    QString spoken;                                  // its accessible name and value
 };
 
 // Runs action; every modal message box that opens meanwhile is recorded and closed with OK.
@@ -69,6 +77,10 @@ BoxSeen RunAnsweringBoxes(const std::function<void()>& action)
         seen.text = box->text();
         seen.icon = box->icon();
         seen.buttons = box->buttons().size();
+        if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box)) {
+            seen.role = accessible->role();
+            seen.spoken = accessible->text(QAccessible::Name) + '\n' + accessible->text(QAccessible::Value);
+        }
         box->button(QMessageBox::Ok)->click();
     });
     timer.start();
@@ -213,6 +225,12 @@ private slots:
     void controls_data();
     void controls();
     void keyboard();
+    void shortcuts();
+    void focusVisible();
+    void accessibility_data();
+    void accessibility();
+    void accessibleDescriptionFollowsDraws();
+    void darkPalette();
     void draw_data();
     void draw();
     void rejectedText_data();
@@ -375,17 +393,215 @@ void TestWindow::keyboard()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), expected);
     }
-    // Space and Enter on the focused draw button draw; Enter in a box does nothing.
+    // Space and Enter on the focused draw button draw; Enter in a box draws, the focus staying.
     Type(leftBox_, QStringLiteral("255"));
     QTest::keyClick(leftBox_, Qt::Key_Return);
-    QVERIFY(picture_->bitmap() == PictureOf("0", "0", "0"));
-    drawButton_->setFocus();
-    QTest::keyClick(drawButton_, Qt::Key_Space);
     QVERIFY(picture_->bitmap() == PictureOf("255", "0", "0"));
+    QCOMPARE(QApplication::focusWidget(), leftBox_);
     Type(rightBox_, QStringLiteral("1"));
+    QTest::keyClick(rightBox_, Qt::Key_Enter, Qt::KeypadModifier);
+    QVERIFY(picture_->bitmap() == PictureOf("255", "0", "1"));
+    Type(middleBox_, QStringLiteral("7"));
+    QTest::keyClick(middleBox_, Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), drawButton_);
+    QTest::keyClick(drawButton_, Qt::Key_Space);
+    QVERIFY(picture_->bitmap() == PictureOf("255", "7", "1"));
+    Type(middleBox_, QStringLiteral("8"));
     drawButton_->setFocus();
     QTest::keyClick(drawButton_, Qt::Key_Return);
-    QVERIFY(picture_->bitmap() == PictureOf("255", "0", "1"));
+    QVERIFY(picture_->bitmap() == PictureOf("255", "8", "1"));
+
+    // A rejected text typed and Enter: the error box, closed with Enter; the focus comes back.
+    Type(rightBox_, QStringLiteral("z"));
+    const BoxSeen seen = RunAnsweringBoxes([&] { QTest::keyClick(rightBox_, Qt::Key_Return); });
+    QCOMPARE(seen.count, 1);
+    QCOMPARE(seen.text, QStringLiteral("'z' n'est pas une valeur entière correcte."));
+    QVERIFY(picture_->bitmap() == PictureOf("255", "8", "1"));
+    QTRY_COMPARE(QApplication::focusWidget(), rightBox_);
+}
+
+// Ctrl+S opens the save dialog from any control; what it saves is the picture shown.
+void TestWindow::shortcuts()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Type(leftBox_, QStringLiteral("9"));
+    QTest::keyClick(leftBox_, Qt::Key_Return);
+    for (QWidget* from : QList<QWidget*>{leftBox_, drawButton_, rightBox_}) {
+        from->setFocus();
+        const QString name = folder.filePath(from->objectName());
+        const int dialogs = RunAnsweringDialogs(
+            [&] { QTest::keyClick(from, Qt::Key_S, Qt::ControlModifier); },
+            [&](QFileDialog* dialog) { TypeAndSave(dialog, name); });
+        QCOMPARE(dialogs, 1);
+        QCOMPARE(ReadAll(name + ".bmp"), BmpOf(PictureOf("9", "0", "0")));
+        QTRY_COMPARE(QApplication::focusWidget(), from);
+    }
+}
+
+// The control with the focus looks different from itself without it: buttons and boxes.
+void TestWindow::focusVisible()
+{
+    for (QWidget* control : QList<QWidget*>{drawButton_, saveButton_, leftBox_, middleBox_, rightBox_}) {
+        control->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(control->hasFocus());
+        const QImage focused = control->grab().toImage();
+        picture_->setFocusPolicy(Qt::StrongFocus);  // somewhere else to put the focus
+        picture_->setFocus();
+        QTRY_VERIFY(!control->hasFocus());
+        const QImage unfocused = control->grab().toImage();
+        picture_->setFocusPolicy(Qt::NoFocus);
+        QVERIFY2(focused != unfocused, qPrintable(control->objectName()));
+    }
+}
+
+namespace {
+
+QString RoleWord(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::StaticText: return QStringLiteral("label");
+    case QAccessible::EditableText: return QStringLiteral("text");
+    case QAccessible::PushButton: return QStringLiteral("button");
+    case QAccessible::Graphic: return QStringLiteral("image");
+    default: return QString::number(role);
+    }
+}
+
+QString RoleWord(velmora::testing::ExpectedRole role)
+{
+    using velmora::testing::ExpectedRole;
+    switch (role) {
+    case ExpectedRole::kLabel: return QStringLiteral("label");
+    case ExpectedRole::kText: return QStringLiteral("text");
+    case ExpectedRole::kButton: return QStringLiteral("button");
+    case ExpectedRole::kImage: return QStringLiteral("image");
+    }
+    return {};
+}
+
+}  // namespace
+
+void TestWindow::accessibility_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("labelledBy");
+    for (const auto& row : velmora::testing::kExpectedAccessible) {
+        QTest::newRow(row.object.data())
+            << RoleWord(row.role) << velmora::toQString(row.name)
+            << velmora::toQString(row.description) << velmora::toQString(row.labelledBy);
+    }
+}
+
+// What a screen reader finds, through the same interfaces the AT-SPI bridge reads.
+void TestWindow::accessibility()
+{
+    QFETCH(QString, role);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    QFETCH(QString, labelledBy);
+
+    auto* control = form_->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(control != nullptr);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    QVERIFY(accessible != nullptr && accessible->isValid());
+    QCOMPARE(RoleWord(accessible->role()), role);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    QCOMPARE(accessible->text(QAccessible::Description), description);
+    QVERIFY(!accessible->state().invisible);
+    QCOMPARE(accessible->state().focusable, control->focusPolicy() != Qt::NoFocus);
+
+    // A box is labelled by its label (buddy), which is its label for it.
+    QStringList labels;
+    for (const auto& [other, relation] : accessible->relations(QAccessible::Label))
+        labels << other->object()->objectName();
+    QCOMPARE(labels.join(','), labelledBy);
+    if (!labelledBy.isEmpty())
+        QCOMPARE(Find<QLabel>(form_.get(), labelledBy.toStdString())->buddy(), control);
+}
+
+// The picture's description says the numbers of each complete draw, a sensible one before any,
+// and is kept by a rejected draw; the change is announced to screen readers.
+void TestWindow::accessibleDescriptionFollowsDraws()
+{
+    auto* accessible = QAccessible::queryAccessibleInterface(picture_);
+    QVERIFY(accessible != nullptr);
+    Type(leftBox_, QStringLiteral("$FF"));
+    Type(middleBox_, QStringLiteral("-7"));
+    Type(rightBox_, QStringLiteral(" 12"));
+    QTest::keyClick(rightBox_, Qt::Key_Return);
+    QCOMPARE(accessible->text(QAccessible::Description), QStringLiteral("Code-barres des nombres 255, -7 et 12"));
+    Type(middleBox_, QStringLiteral("?"));
+    const BoxSeen seen = RunAnsweringBoxes([&] { QTest::keyClick(middleBox_, Qt::Key_Return); });
+    QCOMPARE(seen.count, 1);
+    QCOMPARE(accessible->text(QAccessible::Description), QStringLiteral("Code-barres des nombres 255, -7 et 12"));
+
+    MainWindow fresh;  // built, not yet started: nothing drawn
+    auto* freshPicture = Find<ImageView>(&fresh, layout::kPicture);
+    QCOMPARE(QAccessible::queryAccessibleInterface(freshPicture)->text(QAccessible::Description),
+             QStringLiteral("Aucun code-barres dessiné"));
+}
+
+// A dark palette set while the window runs (as a desktop's theme change does): everything but the
+// code follows it, the code stays black on white exactly. The screenshot is kept in the folder
+// VELMORA_TEST_ARTEFACTS (default: artefacts/ in the current folder).
+void TestWindow::darkPalette()
+{
+    const QPalette light = QApplication::palette();
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::WindowText, QColor(0xf0, 0xf0, 0xf0));
+    dark.setColor(QPalette::Base, QColor(0x10, 0x10, 0x10));
+    dark.setColor(QPalette::Text, QColor(0xff, 0xff, 0x00));
+    dark.setColor(QPalette::Button, QColor(0x30, 0x30, 0x40));
+    dark.setColor(QPalette::ButtonText, QColor(0xff, 0xff, 0xff));
+    dark.setColor(QPalette::Highlight, QColor(0x00, 0x80, 0xff));
+    dark.setColor(QPalette::HighlightedText, QColor(0x00, 0x00, 0x00));
+    Type(leftBox_, QStringLiteral("1"));
+    QTest::keyClick(leftBox_, Qt::Key_Return);
+    QApplication::setPalette(dark);
+    const auto restore = qScopeGuard([&light] { QApplication::setPalette(light); });
+    QTRY_COMPARE(form_->palette().color(QPalette::Window), dark.color(QPalette::Window));
+
+    const QImage shot = form_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QString folder = qEnvironmentVariable("VELMORA_TEST_ARTEFACTS", QStringLiteral("artefacts"));
+    QDir().mkpath(folder);
+    QVERIFY(shot.save(folder + QStringLiteral("/window-dark.png")));
+
+    auto colourAt = [this, &shot](QWidget* widget, QPoint point) {
+        return QColor(shot.pixel(widget->mapTo(form_.get(), point)));
+    };
+    // Some pixel of the control within `tolerance` of the colour in every channel (text is smoothed).
+    auto has = [this, &shot](QWidget* widget, const QColor& colour, int tolerance = 0) {
+        const QRect area(widget->mapTo(form_.get(), QPoint(0, 0)), widget->size());
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor seen(shot.pixel(x, y));
+                if (std::abs(seen.red() - colour.red()) <= tolerance &&
+                    std::abs(seen.green() - colour.green()) <= tolerance &&
+                    std::abs(seen.blue() - colour.blue()) <= tolerance)
+                    return true;
+            }
+        return false;
+    };
+    QCOMPARE(colourAt(picture_, QPoint(-3, 10)), dark.color(QPalette::Window));  // beside the code
+    QCOMPARE(colourAt(picture_, QPoint(280, 20)), dark.color(QPalette::Window));  // its spare column
+    QVERIFY(has(Find<QLabel>(form_.get(), layout::kLeftLabel), dark.color(QPalette::WindowText), 0x30));
+    QVERIFY(has(middleBox_, dark.color(QPalette::Base)));  // not focused, nothing selected
+    QVERIFY(has(middleBox_, dark.color(QPalette::Text), 0x30));
+    QVERIFY(has(saveButton_, dark.color(QPalette::ButtonText), 0x30));
+    // The code: exactly the picture, black on white.
+    const velmora::Bitmap expected = PictureOf("1", "0", "0");
+    const QPoint corner = picture_->mapTo(form_.get(), QPoint(0, 0));
+    for (int y = 0; y < expected.Height(); ++y)
+        for (int x = 0; x < expected.Width(); ++x) {
+            const velmora::Color colour = expected.Pixel(x, y);
+            QCOMPARE(shot.pixel(corner + QPoint(x, y)), qRgb(colour.red, colour.green, colour.blue));
+        }
 }
 
 void TestWindow::draw_data()
@@ -752,6 +968,9 @@ void TestWindow::errorBox()
     QCOMPARE(seen.text, text);
     QCOMPARE(seen.icon, QMessageBox::Critical);
     QCOMPARE(seen.buttons, 1);
+    // A screen reader reads it as an alert, with its text.
+    QCOMPARE(seen.role, QAccessible::AlertMessage);
+    QVERIFY2(seen.spoken.contains(text), qPrintable(seen.spoken));
     QTRY_COMPARE(QApplication::activeWindow(), form_.get());
     QCOMPARE(QApplication::focusWidget(), rightBox_);
 
