@@ -7,9 +7,12 @@
 #include <optional>
 #include <string>
 
+#include "faces/win32/accessible.h"
 #include "faces/win32/bitmaps.h"
 #include "faces/win32/clipboard.h"
 #include "faces/win32/errorbox.h"
+#include "faces/window/accessibility.h"
+#include "faces/window/shortcuts.h"
 #include "faces/window/texts.h"
 #include "system/windows/widetext.h"
 
@@ -23,6 +26,8 @@ using layout::Kind;
 // Posted when the window has been maximised: the state is left once that change is handled.
 constexpr UINT kLeaveMaximized = WM_APP + 1;
 constexpr int kScrollLine = 8;
+// The state of keyboard cues in which the focus and accelerators are always drawn.
+constexpr WPARAM kShowFocus = MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS | UISF_HIDEACCEL);
 
 int CALLBACK NoteFamilyFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found)
 {
@@ -106,6 +111,22 @@ bool IsEditWithSelection(HWND window)
 bool IsKeyDown(int key)
 {
     return (GetKeyState(key) & 0x8000) != 0;
+}
+
+// The control whose name the label gives, or null when it names none.
+std::optional<Control> LabelledBy(Control label)
+{
+    for (const window::AccessibleInfo& row : window::kAccessible)
+        if (row.label == label && row.control != label) return row.control;
+    return std::nullopt;
+}
+
+// The command of Ctrl and the key, if the window has one.
+std::optional<window::Command> ShortcutCommand(WPARAM key)
+{
+    for (const window::Shortcut& shortcut : window::kShortcuts)
+        if (key == static_cast<WPARAM>(shortcut.letter)) return shortcut.command;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -192,6 +213,15 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ACTIVATE:
         OnActivate(wParam);
         return 0;
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+    case WM_THEMECHANGED:
+        OnColoursChanged(message, wParam, lParam);
+        return DefWindowProcW(hwnd_, message, wParam, lParam);
+    case WM_CHANGEUISTATE:
+    case WM_UPDATEUISTATE:
+        // The focus is always shown, whether the window was reached by keyboard or by mouse.
+        return DefWindowProcW(hwnd_, message, kShowFocus, lParam);
     case WM_CTLCOLORSTATIC:
         SetTextColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOWTEXT));
         SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
@@ -222,10 +252,18 @@ bool MainWindow::PreTranslateMessage(MSG& message)
                      reinterpret_cast<LPARAM>(message.hwnd));
         return true;
     }
-    if (message.message == WM_KEYDOWN && message.wParam == 'C' && IsKeyDown(VK_CONTROL) &&
-        !IsKeyDown(VK_MENU) && !IsKeyDown(VK_SHIFT) && !IsEditWithSelection(message.hwnd)) {
-        Guarded(hwnd_, [this] { CopyPicture(); });
+    if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && IsOwnBox(message.hwnd)) {
+        Guarded(hwnd_, [this] { Run(window::Command::kDraw); });
         return true;
+    }
+    if (message.message == WM_KEYDOWN && IsKeyDown(VK_CONTROL) && !IsKeyDown(VK_MENU) &&
+        !IsKeyDown(VK_SHIFT)) {
+        const std::optional<window::Command> command = ShortcutCommand(message.wParam);
+        // In a box with selected text, Ctrl+C copies that text, as in any text box.
+        if (command && !(*command == window::Command::kCopy && IsEditWithSelection(message.hwnd))) {
+            Guarded(hwnd_, [this, command] { Run(*command); });
+            return true;
+        }
     }
     return IsDialogMessageW(hwnd_, &message) != 0;
 }
@@ -233,9 +271,20 @@ bool MainWindow::PreTranslateMessage(MSG& message)
 void MainWindow::OnCreate()
 {
     MakeFonts();
-    for (const layout::ControlInfo& info : layout::kControls)
+    for (const window::AccessibleInfo& row : window::kAccessible)
+        accessible_[static_cast<std::size_t>(row.control)] = {
+            WideForDisplay(row.name), RoleOf(row.role), WideForDisplay(row.description)};
+    accessible_[static_cast<std::size_t>(layout::kPicture)].description = WideForDisplay(model_.Description());
+    // A box takes its accessible name from the static text made right before it: each label is
+    // made just before the box it names.
+    for (const layout::ControlInfo& info : layout::kControls) {
+        if (LabelledBy(info.control)) continue;
+        const Control label = window::Accessible(info.control).label;
+        if (label != info.control) controls_[static_cast<std::size_t>(label)] = MakeControl(layout::Info(label));
         controls_[static_cast<std::size_t>(info.control)] = MakeControl(info);
+    }
     ArrangeTabOrder();
+    SendMessageW(hwnd_, WM_UPDATEUISTATE, kShowFocus, 0);
     lastFocus_ = ControlHandle(layout::kTabOrder.front());
 }
 
@@ -261,6 +310,16 @@ void MainWindow::OnCommand(int id, int code, HWND control)
         lastFocus_ = control;
         ScrollIntoView(control);
     }
+}
+
+// A new theme or new system colours (high contrast turned on or off): the controls are told, as a
+// top-level window must tell its children, and everything is painted again in the new colours.
+// The picture keeps its own black and white.
+void MainWindow::OnColoursChanged(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    for (HWND control : controls_)
+        if (control != nullptr) SendMessageW(control, message, wParam, lParam);
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void MainWindow::OnActivate(WPARAM state)
@@ -295,6 +354,17 @@ void MainWindow::DrawBarcode()
         return;
     }
     picture_.SetBitmap(ToScreenBitmap(model_.Picture()));
+    accessible_[static_cast<std::size_t>(layout::kPicture)].description = WideForDisplay(model_.Description());
+    NotifyDescriptionChanged(picture_.Handle());
+}
+
+void MainWindow::Run(window::Command command)
+{
+    switch (command) {
+    case window::Command::kDraw: DrawBarcode(); break;
+    case window::Command::kSave: SavePicture(); break;
+    case window::Command::kCopy: CopyPicture(); break;
+    }
 }
 
 void MainWindow::SavePicture()
@@ -322,6 +392,12 @@ bool MainWindow::IsOwnButton(HWND window) const
 {
     return window == ControlHandle(layout::kDrawButton) ||
            window == ControlHandle(layout::kSaveButton);
+}
+
+bool MainWindow::IsOwnBox(HWND window) const
+{
+    return window == ControlHandle(layout::kLeftBox) || window == ControlHandle(layout::kMiddleBox) ||
+           window == ControlHandle(layout::kRightBox);
 }
 
 // ---- Building -----------------------------------------------------------------------------------
@@ -368,6 +444,7 @@ HWND MainWindow::MakeControl(const layout::ControlInfo& info)
         break;
     }
     if (control == nullptr) throw Exception(std::string(window::kCannotCreateWindow));
+    Describe(control, &accessible_[static_cast<std::size_t>(info.control)]);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (info.kind == Kind::kLabel) SizeLabelToText(control, font);
     if (info.kind == Kind::kEdit) {
@@ -399,14 +476,19 @@ void MainWindow::SizeLabelToText(HWND label, HFONT font)
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// Tab follows the order of the child windows: put the tab stops first, in tab order.
+// Tab follows the order of the child windows: put the tab stops first, in tab order, each box
+// right after the label that names it.
 void MainWindow::ArrangeTabOrder()
 {
     HWND after = HWND_TOP;
-    for (Control control : layout::kTabOrder) {
-        HWND handle = ControlHandle(control);
+    auto place = [&after](HWND handle) {
         SetWindowPos(handle, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         after = handle;
+    };
+    for (Control control : layout::kTabOrder) {
+        const Control label = window::Accessible(control).label;
+        if (label != control) place(ControlHandle(label));
+        place(ControlHandle(control));
     }
 }
 

@@ -8,7 +8,9 @@
 // left, middle and right number boxes, bold, sized to their text; the barcode picture; the buttons
 // « Dessiner Velmora » (draw) and « Enregistrer » (save); the logo (the 133 x 36 bitmap resource
 // "live", its lowest 3 rows cut off by the control); the credit line.
-// Colours: the system's button-face colour around everything, the window colour in the boxes.
+// Colours: the system's button-face colour around everything, the window colour in the boxes,
+// the system's text colours, so high contrast and other themes apply to all but the picture, which
+// stays black on white; a change of system colours or theme while running repaints everything.
 //
 // Start-up: the window is created hidden at 248, 122 and 530 x 457; the size rule puts 326 x 356
 // in place at the first size notification. Initialize then gives the boxes their start texts,
@@ -22,11 +24,17 @@
 //
 // Keyboard (PreTranslateMessage, ahead of dispatch): Tab and Shift+Tab step through the draw
 // button, the save button and the left, middle and right boxes; Space and Enter press the focused
-// button; neither button is the default. Ctrl+C copies the picture shown to the clipboard (as a
-// bitmap, a PNG file and an SVG file, faces/win32/clipboard.h), except in a box that has text
-// selected, where it copies that text. A box selects its whole text when the focus comes to it from
+// button; neither button is the default; Enter in a box draws. The shortcuts of
+// faces/window/shortcuts.h work from any control: Ctrl+S saves, Ctrl+C copies the picture shown to
+// the clipboard (as a bitmap, a PNG file and an SVG file, faces/win32/clipboard.h), except in a box
+// that has text selected, where it copies that text. The focus is always drawn (keyboard cues on). A box selects its whole text when the focus comes to it from
 // another control, unless by a click of the left mouse button. Deactivation remembers the focused
 // control and activation gives it the focus back (the draw button at first).
+//
+// Accessibility (faces/window/accessibility.h): every control answers screen readers with the
+// name, role and description of the window's table (faces/win32/accessible.h), the picture's
+// description following each draw. Each label is also made right before the box it names, in the
+// order of the child windows, where the system itself looks for a box's name.
 //
 // Other resolutions: controls, their positions and fonts are scaled as faces/win32/windowscale.h
 // says; the window keeps 326 x 356 and shows scroll bars when the controls reach past its client
@@ -42,10 +50,12 @@
 #include <string>
 
 #include "engine/barcode/raster.h"
+#include "faces/win32/accessible.h"
 #include "faces/win32/pictureview.h"
 #include "faces/win32/savedialog.h"
 #include "faces/win32/windowscale.h"
 #include "faces/window/layout.h"
+#include "faces/window/shortcuts.h"
 #include "faces/window/windowmodel.h"
 
 namespace velmora::win32 {
@@ -80,6 +90,8 @@ public:
     void SavePicture();
     // Ctrl+C: the picture shown to the clipboard.
     void CopyPicture();
+    // A command of the window (a shortcut's).
+    void Run(window::Command command);
     // The size rule (above).
     void KeepOuterSize();
 
@@ -92,6 +104,7 @@ private:
     void OnSize(WPARAM kind);
     void OnCommand(int id, int code, HWND control);
     void OnActivate(WPARAM state);
+    void OnColoursChanged(UINT message, WPARAM wParam, LPARAM lParam);
     void OnScroll(int bar, int request);
     void OnMouseWheel(int delta);
 
@@ -107,10 +120,12 @@ private:
     void ScrollIntoView(HWND control);
     std::string BoxText(layout::Control box) const;
     bool IsOwnButton(HWND window) const;
+    bool IsOwnBox(HWND window) const;
 
     HINSTANCE instance_ = nullptr;
     HWND hwnd_ = nullptr;
     std::array<HWND, layout::kControls.size()> controls_{};
+    std::array<AccessibleText, layout::kControls.size()> accessible_;  // by role; read by the controls
     PictureView picture_;
     PictureView logo_;
     SaveDialog saveDialog_;

@@ -8,7 +8,7 @@
 set -eu
 objdump=$1
 folder=$2
-allowed='^(kernel32|user32|gdi32|comdlg32|comctl32|shell32|advapi32|msvcrt|ole32|oleaut32|uxtheme|shlwapi|dwmapi|shcore|version|winmm|ws2_32|bcrypt|crypt32|imm32|uuid)\.dll$'
+allowed='^(kernel32|user32|gdi32|comdlg32|comctl32|shell32|advapi32|msvcrt|ole32|oleaut32|oleacc|uxtheme|shlwapi|dwmapi|shcore|version|winmm|ws2_32|bcrypt|crypt32|imm32|uuid)\.dll$'
 cli_allowed='^(kernel32|msvcrt)\.dll$'
 found=0
 failed=0

@@ -4,10 +4,12 @@
 # (openbox), driven by real keyboard and mouse input (xdotool) and observed through windowprobe.exe,
 # which asks Windows for window rectangles, texts, focus, the error box and the clipboard.
 # Pictures are compared with what velmora-cli.exe draws, pixel for pixel on screen and byte for
-# byte in files. Covered: start-up (place, size, boxes, focus, picture), a typed draw with Tab and
-# Enter, the error box closed with Enter, Ctrl+C, two saves through the dialog (placement, ".bmp"
-# added, the remembered name, replacing without a question), the size rule (resize, move,
-# maximise, minimise and restore), closing, and the window at 144 pixels per inch.
+# byte in files. Covered: what a screen reader finds (win32accessibility_test.exe, MSAA in its own
+# process), start-up (place, size, boxes, focus, picture), a typed draw with Tab and Enter in a
+# box, the error box closed with Enter, Ctrl+C, two saves through the dialog, the second with
+# Ctrl+S from a box (placement, ".bmp" added, the remembered name, replacing without a question),
+# the size rule (resize, move, maximise, minimise and restore), closing, and the window at 144
+# pixels per inch.
 # Usage: tests/window/win32/e2e.sh [BUILD_DIR]   (default: build/windows)
 set -euo pipefail
 cd "$(dirname "$0")/../../.."
@@ -15,10 +17,11 @@ build=$(realpath "${1:-build/windows}")
 app=$build/faces/win32/velmora.exe
 probe_exe=$build/tests/window/win32/windowprobe.exe
 cli=$build/faces/cli/velmora-cli.exe
-for tool in xdotool xwd compare; do
+access_test=$build/tests/win32accessibility_test.exe
+for tool in xdotool xwd compare convert; do
   command -v "$tool" >/dev/null || { echo "e2e-win32: $tool manque (scripts/setup.sh l'installe)" >&2; exit 1; }
 done
-for file in "$app" "$probe_exe" "$cli"; do
+for file in "$app" "$probe_exe" "$cli" "$access_test"; do
   [ -f "$file" ] || { echo "e2e-win32: $file manque (cmake --build --preset windows)" >&2; exit 1; }
 done
 
@@ -99,6 +102,13 @@ wine_desktop_start "$work" || exit 1
 draw_reference "$work/000.bmp" 0 0 0
 draw_reference "$work/123.bmp" 1 2 3
 
+# What a screen reader finds: names, roles and descriptions through MSAA, the order of the labels.
+if wine "$access_test" --gtest_brief=1 >"$work/access.log" 2>&1; then
+  pass "MSAA : noms, rôles et descriptions de la table, étiquette juste avant sa case"
+else
+  fail "MSAA : noms, rôles et descriptions" "$(tr -d '\r' <"$work/access.log" | grep -v '^\[ *OK' | head -n 30)"
+fi
+
 # The program's window exists (wine may first have to start its services: up to a minute on a busy
 # machine).
 window_up() { probe rect >/dev/null; }
@@ -115,14 +125,15 @@ expect "cases à 0" "0 0 0" boxes
 expect "focus sur BitBtn1 au départ" BitBtn1 probe focus
 expect_picture "image de départ = velmora-cli draw 0 0 0" "$work/000.bmp"
 
-# A typed draw: Tab steps from box to box selecting its text, Enter presses the focused button.
+# A typed draw: Tab steps from box to box selecting its text, Enter in a box draws.
 replace_text code_decimal3 1
 xdotool key Tab && xdotool type 2
 xdotool key Tab && xdotool type 3
+xdotool key Return
+expect_picture "1 2 3 tapés, Entrée dans la case : image = velmora-cli draw 1 2 3" "$work/123.bmp"
+expect "Entrée dans la case : le focus y reste" code_decimal1 probe focus
 xdotool key Tab
 expect "Tab après la case de droite : BitBtn1" BitBtn1 probe focus
-xdotool key Return
-expect_picture "1 2 3 tapés, Entrée : image = velmora-cli draw 1 2 3" "$work/123.bmp"
 
 # A rejected text: the error box, closed with Enter; the picture stays; the focus comes back.
 replace_text code_decimal2 "12 "
@@ -173,6 +184,8 @@ if until_true 20 has_savedialog; then
   else
     fail "dialogue centré, un tiers de la hauteur libre au-dessus" "$dx,$dy pour $dw x $dh sur $mw x $mh"
   fi
+  # wine's own dialog in French, as on a French Windows.
+  expect "dialogue en français" "$(printf 'Enregistrer sous\nEnregistrer\nAnnuler')" probe dialogtexts
   type_path "Z:${work//\//\\}\\saved"
   xdotool key Return
 else
@@ -181,11 +194,37 @@ fi
 if until_true 20 cmp -s "$work/saved.bmp" "$work/123.bmp"; then pass "enregistré : saved.bmp identique à velmora-cli draw 1 2 3"; else fail "enregistré : saved.bmp identique"; fi
 expect "focus rendu à Button1" Button1 probe focus
 
-# A second save offers the same name and replaces the file without a question, cutting it.
+# A second save, by Ctrl+S from a box, offers the same name and replaces the file without a
+# question, cutting it.
 head -c 200000 /dev/zero >"$work/saved.bmp"
-xdotool key space
+xdotool key Tab
+expect "Tab : code_decimal3" code_decimal3 probe focus
+xdotool key ctrl+s
 until_true 20 has_savedialog && xdotool key Return
-if until_true 20 cmp -s "$work/saved.bmp" "$work/123.bmp"; then pass "même nom proposé, fichier remplacé sans question"; else fail "même nom proposé, fichier remplacé sans question"; fi
+if until_true 20 cmp -s "$work/saved.bmp" "$work/123.bmp"; then pass "Ctrl+S : même nom proposé, fichier remplacé sans question"; else fail "Ctrl+S : même nom proposé, fichier remplacé sans question"; fi
+expect "focus rendu à code_decimal3" code_decimal3 probe focus
+
+# Dark system colours set while the window runs (as a high-contrast theme does): the window
+# around the code takes them, the code stays exactly black on white. The screenshot is kept.
+artefacts=${VELMORA_TEST_ARTEFACTS:-$build/artefacts}
+mkdir -p "$artefacts"
+colours=$(probe colours)
+probe colours 202020 101010 f0f0f0 ffffff
+# The colour of the screen pixel at x y, as RRGGBB.
+pixel_at() {
+  xwd -root -silent -out "$work/screen.xwd"
+  convert "xwd:$work/screen.xwd[1x1+$1+$2]" -depth 8 txt:- | sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | tr 'A-F' 'a-f' | head -n1
+}
+beside_picture() { local x y; read -r x y _ < <(probe control Image1); pixel_at $((x - 4)) $((y + 10)); }
+inside_box() { local x y _ h; read -r x y _ h < <(probe control code_decimal2); pixel_at $((x + 2)) $((y + h / 2)); }
+expect "couleurs sombres : le fond les suit" 202020 beside_picture
+expect "couleurs sombres : les cases les suivent" 101010 inside_box
+expect_picture "couleurs sombres : le code reste noir sur blanc" "$work/123.bmp"
+read -r x y w h < <(probe rect)
+convert "xwd:$work/screen.xwd[${w}x${h}+$x+$y]" "$artefacts/win32-dark.png" 2>/dev/null || true
+# shellcheck disable=SC2086
+probe colours $colours
+expect "couleurs rendues : le fond les suit" "${colours%% *}" beside_picture
 
 # The size rule: a resize, a move, a maximise, a minimise and restore.
 expect "fenêtre toujours en 326 x 356" "248 122 326 356" probe rect

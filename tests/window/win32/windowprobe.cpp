@@ -15,7 +15,13 @@
 //   windowprobe close                asks the window to close
 //   windowprobe errorbox             caption and text of the open error box, one per line
 //   windowprobe savedialog           outer rectangle of the open save dialog
+//   windowprobe dialogtexts          caption, then the texts of the OK and Cancel buttons of the
+//                                    open save dialog, one per line
 //   windowprobe monitor              rectangle of the main window's monitor
+//   windowprobe colours              the system's button face, window, window text and button text
+//                                    colours, as RRGGBB
+//   windowprobe colours F W WT BT    sets those four colours (RRGGBB), as a theme change does:
+//                                    every top-level window gets WM_SYSCOLORCHANGE
 //   windowprobe clipboard FILE       the clipboard's device-independent bitmap as a BMP file
 //   windowprobe clipboard FILE NAME  the clipboard's data of the registered format NAME ("PNG",
 //                                    "image/svg+xml"), as it is
@@ -160,12 +166,34 @@ int SaveClipboardFormat(const char* path, const char* name)
     return status;
 }
 
+constexpr int kThemeColours[] = {COLOR_BTNFACE, COLOR_WINDOW, COLOR_WINDOWTEXT, COLOR_BTNTEXT};
+
+int Colours(int count, char** values)
+{
+    if (count == 0) {
+        for (const int element : kThemeColours) {
+            const COLORREF colour = GetSysColor(element);
+            std::printf("%02x%02x%02x%s", GetRValue(colour), GetGValue(colour), GetBValue(colour),
+                        element == COLOR_BTNTEXT ? "\n" : " ");
+        }
+        return 0;
+    }
+    if (count != 4) return 2;
+    COLORREF colours[4];
+    for (int i = 0; i < 4; ++i) {
+        const unsigned long rgb = std::strtoul(values[i], nullptr, 16);
+        colours[i] = RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    }
+    return SetSysColors(4, kThemeColours, colours) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 2) return 2;
     const std::string_view command = argv[1];
+    if (command == "colours") return Colours(argc - 2, argv + 2);
     HWND window = MainWindow();
     if (window == nullptr) return 1;
     RECT rect;
@@ -222,6 +250,12 @@ int main(int argc, char** argv)
         if (dialog == nullptr || TextOf(dialog) == L"Velmora") return 1;
         GetWindowRect(dialog, &rect);
         PrintRect(rect);
+    } else if (command == "dialogtexts") {
+        HWND dialog = OwnedDialog(window, nullptr);
+        if (dialog == nullptr || TextOf(dialog) == L"Velmora") return 1;
+        std::printf("%s\n%s\n%s\n", Utf8(TextOf(dialog)).c_str(),
+                    Utf8(TextOf(GetDlgItem(dialog, IDOK))).c_str(),
+                    Utf8(TextOf(GetDlgItem(dialog, IDCANCEL))).c_str());
     } else if (command == "monitor") {
         MONITORINFO info{};
         info.cbSize = sizeof info;

@@ -3,7 +3,8 @@
 # starts a private X display (Xvfb) with a window manager (openbox), so that focus and activation
 # behave as on a desktop, and sets up a fresh wine prefix in FOLDER; wine_desktop_stop ends the
 # wine server, the window manager and the display. Exports DISPLAY, WINEPREFIX, WINEDEBUG,
-# WINEDLLOVERRIDES and HOME.
+# WINEDLLOVERRIDES and HOME. wine runs in French (LANG, LC_ALL fr_FR.UTF-8, which scripts/setup.sh
+# creates), so that its own dialogs read as on a French Windows.
 source "$(dirname "${BASH_SOURCE[0]}")/../xvfb.sh"
 desktop_wm_pid=
 
@@ -13,6 +14,7 @@ wine_desktop_start() {
     command -v "$tool" >/dev/null || { echo "$tool manque (scripts/setup.sh l'installe)" >&2; return 1; }
   done
   export WINEPREFIX=$folder/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml=" HOME=$folder
+  export LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8
   xvfb_start "$folder" || { echo "Xvfb n'a pas démarré" >&2; return 1; }
   openbox --sm-disable >"$folder/openbox.log" 2>&1 &
   desktop_wm_pid=$!

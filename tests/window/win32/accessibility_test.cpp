@@ -1,0 +1,179 @@
+// SPDX-License-Identifier: MIT
+// The Win32 window as a screen reader and a keyboard user find it: every control's name, role and
+// description through MSAA (oleacc), the picture's description after each draw, the order of the
+// child windows, where a box's label must come right before it, and the focus always drawn. Needs a display: tests/window/win32/e2e.sh runs
+// it under wine on its own. The questions are asked in this process, where the window is (wine
+// refuses MSAA questions from another process).
+#include <windows.h>
+#include <oleacc.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "faces/win32/mainwindow.h"
+#include "faces/window/layout.h"
+#include "system/windows/widetext.h"
+#include "tests/window/accessibletable.h"
+
+namespace velmora::win32 {
+namespace {
+
+using testing::ExpectedRole;
+
+constexpr IID kIidAccessible{0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+
+long RoleOf(ExpectedRole role)
+{
+    switch (role) {
+    case ExpectedRole::kLabel: return ROLE_SYSTEM_STATICTEXT;
+    case ExpectedRole::kText: return ROLE_SYSTEM_TEXT;
+    case ExpectedRole::kButton: return ROLE_SYSTEM_PUSHBUTTON;
+    case ExpectedRole::kImage: return ROLE_SYSTEM_GRAPHIC;
+    }
+    return 0;
+}
+
+struct Spoken {
+    std::string name;
+    long role = 0;
+    std::string description;
+    bool found = false;
+};
+
+std::string Take(BSTR text)
+{
+    if (text == nullptr) return {};
+    std::string utf8 = Utf8FromWide(text);
+    SysFreeString(text);
+    return utf8;
+}
+
+// What MSAA says of a control, asked as a screen reader asks.
+Spoken Ask(HWND control)
+{
+    Spoken spoken;
+    IAccessible* accessible = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(control, OBJID_CLIENT, kIidAccessible,
+                                          reinterpret_cast<void**>(&accessible))) ||
+        accessible == nullptr)
+        return spoken;
+    spoken.found = true;
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR text = nullptr;
+    if (accessible->get_accName(self, &text) == S_OK) spoken.name = Take(text);
+    VARIANT role{};
+    if (accessible->get_accRole(self, &role) == S_OK && role.vt == VT_I4) spoken.role = role.lVal;
+    text = nullptr;
+    if (accessible->get_accDescription(self, &text) == S_OK) spoken.description = Take(text);
+    accessible->Release();
+    return spoken;
+}
+
+HWND Named(const MainWindow& window, std::string_view name)
+{
+    for (const layout::ControlInfo& info : layout::kControls)
+        if (info.name == name) return window.ControlHandle(info.control);
+    return nullptr;
+}
+
+std::string ClassOf(HWND window)
+{
+    wchar_t name[32] = {};
+    GetClassNameW(window, name, 32);
+    return Utf8FromWide(name);
+}
+
+class Win32Accessibility : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+        window_ = std::make_unique<MainWindow>(GetModuleHandleW(nullptr));
+        Draw(L"0", L"0", L"0");
+    }
+    void TearDown() override
+    {
+        window_.reset();
+        CoUninitialize();
+    }
+
+    // A draw of the three boxes' texts; only texts that draw (a rejected one opens a modal box).
+    void Draw(const wchar_t* left, const wchar_t* middle, const wchar_t* right)
+    {
+        SetWindowTextW(window_->ControlHandle(layout::kLeftBox), left);
+        SetWindowTextW(window_->ControlHandle(layout::kMiddleBox), middle);
+        SetWindowTextW(window_->ControlHandle(layout::kRightBox), right);
+        window_->DrawBarcode();
+    }
+
+    std::unique_ptr<MainWindow> window_;
+};
+
+TEST_F(Win32Accessibility, EveryControlHasItsNameRoleAndDescription)
+{
+    for (const auto& expected : testing::kExpectedAccessible) {
+        SCOPED_TRACE(std::string(expected.object));
+        HWND control = Named(*window_, expected.object);
+        ASSERT_NE(control, nullptr);
+        const Spoken spoken = Ask(control);
+        ASSERT_TRUE(spoken.found);
+        EXPECT_EQ(spoken.name, expected.name);
+        EXPECT_EQ(spoken.role, RoleOf(expected.role));
+        EXPECT_EQ(spoken.description, expected.description);
+    }
+}
+
+TEST_F(Win32Accessibility, ThePicturesDescriptionFollowsEachDraw)
+{
+    HWND picture = window_->ControlHandle(layout::kPicture);
+    Draw(L"$FF", L"-7", L" 12");
+    EXPECT_EQ(Ask(picture).description, "Code-barres des nombres 255, -7 et 12");
+    Draw(L"1", L"2", L"3");
+    EXPECT_EQ(Ask(picture).description, "Code-barres des nombres 1, 2 et 3");
+}
+
+// Keyboard cues on: the focused control is always drawn with its focus, even after the system
+// asks to hide it (as it does when a window is reached with the mouse).
+TEST_F(Win32Accessibility, TheFocusIsAlwaysDrawn)
+{
+    auto hidden = [this] {
+        std::string controls;
+        for (const layout::Control control : layout::kTabOrder)
+            if ((SendMessageW(window_->ControlHandle(control), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) != 0)
+                controls += std::string(layout::Info(control).name) + ' ';
+        return controls;
+    };
+    EXPECT_EQ(hidden(), "");
+    SendMessageW(window_->Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
+    SendMessageW(window_->Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_INITIALIZE, 0), 0);
+    EXPECT_EQ(hidden(), "");
+}
+
+// Where the system looks for a box's name: each label is the child window right before its box.
+// The tab stops come first, in tab order.
+TEST_F(Win32Accessibility, EachLabelComesRightBeforeItsBoxAndTabStopsInTabOrder)
+{
+    for (const auto& expected : testing::kExpectedAccessible) {
+        if (expected.labelledBy.empty()) continue;
+        SCOPED_TRACE(std::string(expected.object));
+        HWND label = GetWindow(Named(*window_, expected.object), GW_HWNDPREV);
+        EXPECT_EQ(label, Named(*window_, expected.labelledBy));
+        EXPECT_EQ(ClassOf(label), "Static");
+    }
+    std::string tabStops;
+    for (HWND child = GetWindow(window_->Handle(), GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        if ((GetWindowLongPtrW(child, GWL_STYLE) & WS_TABSTOP) == 0) continue;
+        const int id = GetDlgCtrlID(child);
+        for (const layout::ControlInfo& info : layout::kControls)
+            if (info.id == id) tabStops += std::string(info.name) + ' ';
+    }
+    EXPECT_EQ(tabStops, "BitBtn1 Button1 code_decimal3 code_decimal2 code_decimal1 ");
+}
+
+}  // namespace
+}  // namespace velmora::win32
