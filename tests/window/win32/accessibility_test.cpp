@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The Win32 window as a screen reader and a keyboard user find it: every control's name, role and
 // description through MSAA (oleacc), the picture's description after each draw, the order of the
-// child windows, where a box's label must come right before it, and the focus always drawn. Needs a display: tests/window/win32/e2e.sh runs
+// child windows, where a box's label must come right before it, the focus always drawn, and the
+// system's colours followed around the code. Needs a display: tests/window/win32/e2e.sh runs
 // it under wine on its own. The questions are asked in this process, where the window is (wine
 // refuses MSAA questions from another process).
 #include <windows.h>
@@ -151,6 +152,33 @@ TEST_F(Win32Accessibility, TheFocusIsAlwaysDrawn)
     SendMessageW(window_->Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
     SendMessageW(window_->Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_INITIALIZE, 0), 0);
     EXPECT_EQ(hidden(), "");
+}
+
+// System colours changed while the window runs (a high-contrast theme turned on): the window
+// around the code is painted in them, the code keeps its black and white.
+TEST_F(Win32Accessibility, SystemColoursChangedWhileRunningAreFollowedExceptByTheCode)
+{
+    ShowWindow(window_->Handle(), SW_SHOWNOACTIVATE);
+    UpdateWindow(window_->Handle());
+    const int elements[] = {COLOR_BTNFACE};
+    const COLORREF before[] = {GetSysColor(COLOR_BTNFACE)};
+    const COLORREF dark[] = {RGB(0x20, 0x20, 0x20)};
+    ASSERT_TRUE(SetSysColors(1, elements, dark));
+    for (int i = 0; i < 20; ++i) {  // the change reaches the window as messages
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        Sleep(10);
+    }
+    HWND picture = window_->ControlHandle(layout::kPicture);
+    HDC screen = GetDC(picture);
+    const COLORREF spare = GetPixel(screen, 280, 20);  // the column right of the code
+    const COLORREF frame = GetPixel(screen, 0, 0);      // the code's frame: black
+    const COLORREF paper = GetPixel(screen, 1, 20);     // inside it: white
+    ReleaseDC(picture, screen);
+    SetSysColors(1, elements, before);
+    EXPECT_EQ(spare, dark[0]);
+    EXPECT_EQ(frame, RGB(0, 0, 0));
+    EXPECT_EQ(paper, RGB(255, 255, 255));
 }
 
 // Where the system looks for a box's name: each label is the child window right before its box.

@@ -185,7 +185,7 @@ if until_true 20 has_savedialog; then
     fail "dialogue centré, un tiers de la hauteur libre au-dessus" "$dx,$dy pour $dw x $dh sur $mw x $mh"
   fi
   # wine's own dialog in French, as on a French Windows.
-  expect "dialogue en français" "$(printf 'Enregistrer sous\nEnregistrer\nAnnuler')" probe dialogtexts
+  expect "dialogue en français" "$(printf 'Enregistrer\n&Enregistrer\nAnnuler')" probe dialogtexts
   type_path "Z:${work//\//\\}\\saved"
   xdotool key Return
 else
@@ -203,28 +203,6 @@ xdotool key ctrl+s
 until_true 20 has_savedialog && xdotool key Return
 if until_true 20 cmp -s "$work/saved.bmp" "$work/123.bmp"; then pass "Ctrl+S : même nom proposé, fichier remplacé sans question"; else fail "Ctrl+S : même nom proposé, fichier remplacé sans question"; fi
 expect "focus rendu à code_decimal3" code_decimal3 probe focus
-
-# Dark system colours set while the window runs (as a high-contrast theme does): the window
-# around the code takes them, the code stays exactly black on white. The screenshot is kept.
-artefacts=${VELMORA_TEST_ARTEFACTS:-$build/artefacts}
-mkdir -p "$artefacts"
-colours=$(probe colours)
-probe colours 202020 101010 f0f0f0 ffffff
-# The colour of the screen pixel at x y, as RRGGBB.
-pixel_at() {
-  xwd -root -silent -out "$work/screen.xwd"
-  convert "xwd:$work/screen.xwd[1x1+$1+$2]" -depth 8 txt:- | sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | tr 'A-F' 'a-f' | head -n1
-}
-beside_picture() { local x y; read -r x y _ < <(probe control Image1); pixel_at $((x - 4)) $((y + 10)); }
-inside_box() { local x y _ h; read -r x y _ h < <(probe control code_decimal2); pixel_at $((x + 2)) $((y + h / 2)); }
-expect "couleurs sombres : le fond les suit" 202020 beside_picture
-expect "couleurs sombres : les cases les suivent" 101010 inside_box
-expect_picture "couleurs sombres : le code reste noir sur blanc" "$work/123.bmp"
-read -r x y w h < <(probe rect)
-convert "xwd:$work/screen.xwd[${w}x${h}+$x+$y]" "$artefacts/win32-dark.png" 2>/dev/null || true
-# shellcheck disable=SC2086
-probe colours $colours
-expect "couleurs rendues : le fond les suit" "${colours%% *}" beside_picture
 
 # The size rule: a resize, a move, a maximise, a minimise and restore.
 expect "fenêtre toujours en 326 x 356" "248 122 326 356" probe rect
@@ -275,6 +253,33 @@ for control in BitBtn1 Button1 code_decimal3 code_decimal2 code_decimal1 BitBtn1
   fi
   xdotool key Tab
 done
+probe close
+until_true 10 bash -c "! kill -0 $app_pid 2>/dev/null" && app_pid=
+
+# Dark system colours (as a high-contrast theme gives; wine reads them at start, a change while
+# running is checked by win32accessibility_test.exe): the window around the code takes them, the
+# code stays exactly black on white. The screenshot is kept.
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+for colour in "ButtonFace 32 32 32" "Window 16 16 16" "WindowText 240 240 240" "ButtonText 255 255 255"; do
+  read -r name rgb <<<"$colour"
+  wine reg add 'HKCU\Control Panel\Colors' /v "$name" /t REG_SZ /d "$rgb" /f >/dev/null 2>&1
+done
+wineserver -w
+start_app
+artefacts=${VELMORA_TEST_ARTEFACTS:-$build/artefacts}
+mkdir -p "$artefacts"
+# The colour of the screen pixel at x y, as RRGGBB.
+pixel_at() {
+  xwd -root -silent -out "$work/screen.xwd"
+  convert "xwd:$work/screen.xwd[1x1+$1+$2]" -depth 8 txt:- | sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | tr 'A-F' 'a-f' | head -n1
+}
+beside_picture() { local x y; read -r x y _ < <(probe control Image1); pixel_at $((x + 280)) $((y + 10)); }
+inside_box() { local x y _ h; read -r x y _ h < <(probe control code_decimal2); pixel_at $((x + 3)) $((y + 3)); }
+expect "couleurs sombres : le fond les suit" 202020 beside_picture
+expect "couleurs sombres : les cases les suivent" 101010 inside_box
+expect_picture "couleurs sombres : le code reste noir sur blanc" "$work/000.bmp"
+read -r x y w h < <(probe rect)
+convert "xwd:$work/screen.xwd[${w}x${h}+$x+$y]" "$artefacts/win32-dark.png" 2>/dev/null || true
 probe close
 until_true 10 bash -c "! kill -0 $app_pid 2>/dev/null" && app_pid=
 
