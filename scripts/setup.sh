@@ -16,7 +16,8 @@ runtime=(
 development=(
   libgtest-dev libbenchmark-dev
   fonts-dejavu-core
-  xvfb xauth x11-apps x11-utils imagemagick librsvg2-bin poppler-utils libxml2-utils
+  xvfb xauth x11-apps x11-utils imagemagick librsvg2-bin poppler-utils libxml2-utils ghostscript
+  glabels-data
   openbox xdotool wmctrl xclip
   dbus-daemon at-spi2-core python3-pyatspi locales
   clang libclang-rt-14-dev
