@@ -134,11 +134,6 @@ std::string TemplateNotFound(std::string_view name)
     return "modèle d'étiquettes inconnu : " + Quoted(name);
 }
 
-std::string DuplicateTemplate(std::string_view name)
-{
-    return "modèle " + Quoted(name) + " déjà défini";
-}
-
 std::string LabelTooSmall(double label_width_mm, double label_height_mm, double needed_width_mm,
                           double needed_height_mm, int dpi)
 {
@@ -167,6 +162,11 @@ std::string WidthOutOfRange(double width_mm)
 std::string OffsetOutOfRange(double limit_mm)
 {
     return "décalage hors limites (au plus " + Millimetres(limit_mm) + " mm dans chaque sens)";
+}
+
+std::string CodeOffPage(std::size_t label)
+{
+    return "le code de l'étiquette " + std::to_string(label) + " sort de la page";
 }
 
 }  // namespace velmora::msg

@@ -57,7 +57,6 @@ inline constexpr std::string_view kNotTemplateFile =
 inline constexpr std::string_view kNotPaperFile =
     "ce n'est pas un fichier de formats de papier (Glabels-paper-sizes)";
 std::string TemplateNotFound(std::string_view name);          // "modèle inconnu : « NAME »"
-std::string DuplicateTemplate(std::string_view name);
 
 // Layout and sheets.
 std::string LabelTooSmall(double label_width_mm, double label_height_mm, double needed_width_mm,
@@ -66,6 +65,7 @@ std::string StartOutOfSheet(long long start, std::size_t labels_per_sheet);
 std::string DpiOutOfRange(int dpi, int max_dpi);
 std::string WidthOutOfRange(double width_mm);
 std::string OffsetOutOfRange(double limit_mm);
+std::string CodeOffPage(std::size_t label);
 inline constexpr std::string_view kNothingToPrint = "aucune étiquette à imprimer";
 
 }  // namespace velmora::msg
