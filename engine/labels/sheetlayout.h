@@ -5,8 +5,9 @@
 // scale, a whole number from 1 to kMaxScale), so that its narrow bars are exactly 3k dots wide and
 // its wide bars 6k. Its corner sits on the printer's dot grid, which starts at the page's
 // bottom-left corner: Ghostscript, behind most printing on Linux, rounds a page of a fractional
-// number of dots (A4: 841.89 pt is 3507.875 dots at 300 dpi) up to whole rows and keeps whole
-// dots from the bottom edge, the origin of PDF pages, so the fraction falls at the top edge.
+// number of dots to whole rows (A4's 841.89 pt, 3507.875 dots at 300 dpi, gives 3508 rows) and
+// keeps whole dots from the bottom edge, the origin of PDF pages, so the fraction falls at the
+// top edge; the left edge is whole on every page.
 //
 // Each label gets its code centred, at the largest k for which the code and its quiet zone fit
 // inside the label, and, with text, the line of numbers below the code within the label too:
