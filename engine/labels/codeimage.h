@@ -5,12 +5,14 @@
 // filter byte and the packed samples, leftmost in the high bit; the first row of a run of equal
 // rows is stored as it is (filter 0), the others as "same as above" (filter 2, all zero).
 //
-// Codes of a sheet share most of their rows (frame, chevron band), and a run of equal rows makes
-// the same bytes whatever picture it is in. So each run of equal picture rows is compressed on
-// its own into a whole number of bytes (a zlib sync flush) and kept, keyed by the row and the
-// run's length; a picture is then mostly runs already compressed, put one after the other and
-// closed by an empty final block and the Adler-32 of all the rows. The cache is cleared when it
-// holds kMaxCachedRuns runs, which bounds its memory whatever the number of codes.
+// Codes of a sheet share most of their rows (frame, chevron band), and the rows that repeat the one
+// above are zero bytes whatever the picture. So each run of equal picture rows is stored as two
+// parts, each compressed on its own into a whole number of bytes (a zlib sync flush) and kept:
+// its first row, keyed by the picture row, and the zero rows that follow, keyed by their count. A
+// picture is then mostly parts already compressed, put one after the other and closed by an empty
+// final block and the Adler-32 of all the rows; only a row never seen (a new bar pattern) is
+// compressed, one row of samples. The cache is cleared when it holds kMaxCachedRuns parts, which
+// bounds its memory whatever the number of codes.
 #pragma once
 
 #include <cstddef>
@@ -44,13 +46,17 @@ private:
         unsigned long adler = 1;
         std::size_t length = 0;  // bytes of rows it stands for
     };
-    const Run& CompressRun(const std::uint8_t* row, std::size_t row_bytes, int width, int rows);
+    // The rows_ compressed on their own, kept under the key.
+    const Run& Compress(std::string key);
+    const Run& FirstRow(const std::uint8_t* row, std::size_t row_bytes, int width);
+    const Run& RepeatedRows(std::size_t count, int width);
 
     int scale_;
     struct Stream;
     std::unique_ptr<Stream> stream_;
     std::unordered_map<std::string, Run> runs_;
-    std::vector<std::uint8_t> rows_;  // the rows of one run, before compression
+    std::vector<std::uint8_t> rows_;     // rows being compressed
+    std::vector<std::uint8_t> scratch_;  // their compressed bytes, before they are kept
     std::string out_;
 };
 
