@@ -67,5 +67,7 @@ std::string WidthOutOfRange(double width_mm);
 std::string OffsetOutOfRange(double limit_mm);
 std::string CodeOffPage(std::size_t label);
 inline constexpr std::string_view kNothingToPrint = "aucune étiquette à imprimer";
+inline constexpr std::string_view kSheetTooLarge =
+    "planche trop grande pour un seul fichier PDF (10 Go au plus)";
 
 }  // namespace velmora::msg

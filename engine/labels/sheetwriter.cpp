@@ -19,6 +19,8 @@ constexpr std::uint32_t kPageTree = 2;
 constexpr std::uint32_t kFont = 3;
 constexpr std::uint64_t kPageFlag = std::uint64_t{1} << 63;
 constexpr std::size_t kFlushAt = 1 << 16;
+// The cross-reference table writes offsets in ten digits.
+constexpr unsigned long long kMaxOffset = 9'999'999'999;
 constexpr double kBorderWidth = 0.25;  // points
 // Helvetica's digits rise to 0.703 of the font size; the line keeps a quarter of the font size
 // free between the code and the digits' tops.
@@ -148,6 +150,8 @@ std::uint32_t SheetWriter::NewObject()
 
 void SheetWriter::BeginObject(std::uint32_t object)
 {
+    if (Bytes() > kMaxOffset)
+        throw TemplateError(std::string(msg::kSheetTooLarge));
     offsets_[object - 1] |= Bytes();
     Emit(std::to_string(object));
     Emit(" 0 obj\n");

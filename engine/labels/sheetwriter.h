@@ -19,6 +19,8 @@
 // be wider than the code. With borders, every label's outline (its rounded corners too) is drawn
 // as a 0.25 pt line on the label's edge, the quiet zone away from the code.
 // Labels fill the template from the layout's first label; a page holds the labels of one sheet.
+// A document cannot pass 10 GB (the table's offsets have ten digits): Add then throws
+// TemplateError, about five million labels in.
 #pragma once
 
 #include <array>
