@@ -4,7 +4,7 @@
 // and one code image compressed at k = 1 and k = 6.
 #include <benchmark/benchmark.h>
 
-#include "barcode/drawing.h"
+#include "engine/barcode/drawing.h"
 #include "engine/labels/sheetwriter.h"
 #include "engine/labels/templatecatalogue.h"
 

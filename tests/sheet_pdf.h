@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "barcode/numberentry.h"
+#include "engine/barcode/numberentry.h"
 
 namespace velmora::test {
 

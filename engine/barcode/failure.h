@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Why the engine or the system failed, in French: one enumeration, one text each.
 //
-// Every failure that the engine (number entry, bar reading, picture files) or the system wing
-// (files) reports to a user is a Reason, and its French text is in one table (failure.cpp). A text
+// Every failure that the engine (number entry, bar reading, picture files, label templates and
+// sheets) or the system wing (files) reports to a user is a Reason, and its French text is in one table (failure.cpp). A text
 // may hold the places %1 to %9, filled in order by Describe. Texts carry no final period: the
 // error box and velmora-cli add it by the rule of DisplayText. The faces say their own words
 // (usage, window messages) themselves.
@@ -75,6 +75,62 @@ enum class Reason : std::uint8_t {
     kDpiOutOfRange,
     kTooLargeForBmp,
     kCompressionFailed,
+
+    // Template files (XML): "XML incorrect, ligne N : <what>".
+    kXmlAt,                 // the line, what is wrong (one of the kXml reasons below)
+    kXmlTooLarge,           // the largest size in MiB
+    kXmlEncoding,           // the encoding named
+    kXmlUnexpected,         // the text met
+    kXmlEndTag,             // the end tag found, the element open
+    kXmlRepeatedAttribute,  // the attribute
+    kXmlUnknownEntity,      // the entity
+    kXmlBadCharacterReference,  // the reference
+    kXmlTooDeep,            // the deepest nesting
+    kXmlNotUtf8,
+    kXmlForbiddenCharacter,
+    kXmlEnd,
+    kXmlNoRoot,
+    kXmlOutsideRoot,
+    kXmlTextBeforeRoot,
+    kXmlNameExpected,
+    kXmlEqualsExpected,
+    kXmlQuoteExpected,
+    kXmlLessThanInValue,
+    kXmlBadDeclaration,
+    kXmlBadComment,
+    kXmlCdataEnd,
+    kXmlMisplacedDoctype,
+
+    // Label templates: why one is refused, or a name names none.
+    kTemplateRefused,     // the template's name, why
+    kShapeRefused,        // the shape: kRoundLabels, kEllipseLabels, kCdLabels or kOtherShape
+    kRoundLabels,
+    kEllipseLabels,
+    kCdLabels,
+    kOtherShape,          // the element's name
+    kUnknownPaper,        // the paper's name
+    kMissingAttribute,    // the element, the attribute
+    kBadAttribute,        // the element, the attribute, its value
+    kUnknownEquivalent,   // the part copied
+    kLabelOffPage,        // the label's number
+    kTooManyLabels,       // the most labels a sheet may hold
+    kNoLabel,
+    kNoLayout,
+    kSeveralLabelShapes,
+    kEquivalentLoop,
+    kNotTemplateFile,
+    kNotPaperFile,
+    kTemplateNotFound,    // the name asked for
+
+    // Label sheets: the layout of codes on a sheet and the document written.
+    kLabelTooSmall,       // label width, height (mm), needed width, height (mm), resolution
+    kStartOutOfSheet,     // the start label, labels per sheet
+    kSheetDpiOutOfRange,  // the resolution, the largest
+    kCodeWidthOutOfRange, // the width (mm)
+    kOffsetOutOfRange,    // the largest offset (mm)
+    kCodeOffPage,         // the label's number
+    kNothingToPrint,
+    kSheetTooLarge,
 
     // Files.
     kCannotCreateFile,  // the name

@@ -4,12 +4,26 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <tuple>
-
-#include "engine/labels/labelmessages.h"
 
 namespace velmora {
 namespace {
+
+// Why a label shape other than a rectangle is refused.
+std::string ShapeRefusal(std::string_view shape)
+{
+    std::string what;
+    if (shape == "Label-round")
+        what = Text(Reason::kRoundLabels);
+    else if (shape == "Label-ellipse")
+        what = Text(Reason::kEllipseLabels);
+    else if (shape == "Label-cd")
+        what = Text(Reason::kCdLabels);
+    else
+        what = Describe(Reason::kOtherShape, {shape});
+    return Describe(Reason::kShapeRefused, {what});
+}
 
 // A label may reach this far past the page's edge and still count as on the page: some files'
 // figures add up to a little more than the paper (three labels of 199 pt on A4's 595.3 pt). Where a
@@ -83,11 +97,11 @@ double Length(const XmlElement& element, std::string_view name,
     if (text == nullptr) {
         if (fallback)
             return *fallback;
-        throw TemplateError(msg::MissingAttribute(element.name, name));
+        throw TemplateError(Describe(Reason::kMissingAttribute, {element.name, name}));
     }
     const std::optional<double> value = ParseLength(*text);
     if (!value)
-        throw TemplateError(msg::BadAttribute(element.name, name, *text));
+        throw TemplateError(Describe(Reason::kBadAttribute, {element.name, name, *text}));
     return *value;
 }
 
@@ -95,7 +109,7 @@ double PositiveLength(const XmlElement& element, std::string_view name)
 {
     const double value = Length(element, name);
     if (!(value > 0))
-        throw TemplateError(msg::BadAttribute(element.name, name, *element.Attribute(name)));
+        throw TemplateError(Describe(Reason::kBadAttribute, {element.name, name, *element.Attribute(name)}));
     return value;
 }
 
@@ -103,10 +117,10 @@ int Count(const XmlElement& element, std::string_view name)
 {
     const std::string* text = element.Attribute(name);
     if (text == nullptr)
-        throw TemplateError(msg::MissingAttribute(element.name, name));
+        throw TemplateError(Describe(Reason::kMissingAttribute, {element.name, name}));
     const std::optional<int> value = ParseCount(*text);
     if (!value || *value < 1 || *value > kMaxLabelsAcross)
-        throw TemplateError(msg::BadAttribute(element.name, name, *text));
+        throw TemplateError(Describe(Reason::kBadAttribute, {element.name, name, *text}));
     return *value;
 }
 
@@ -121,14 +135,14 @@ LabelTemplate ReadTemplate(const XmlElement& element, const PaperSizes& papers)
     LabelTemplate label;
     const std::string* size = element.Attribute("size");
     if (size == nullptr)
-        throw TemplateError(msg::MissingAttribute(element.name, "size"));
+        throw TemplateError(Describe(Reason::kMissingAttribute, {element.name, "size"}));
     if (*size == "Other") {
         label.page_width = PositiveLength(element, "width");
         label.page_height = PositiveLength(element, "height");
     } else {
         const std::optional<PaperSizes::Size> paper = papers.Find(*size);
         if (!paper)
-            throw TemplateError(msg::UnknownPaper(*size));
+            throw TemplateError(Describe(Reason::kUnknownPaper, {*size}));
         label.page_width = paper->width;
         label.page_height = paper->height;
     }
@@ -137,18 +151,18 @@ LabelTemplate ReadTemplate(const XmlElement& element, const PaperSizes& papers)
         if (ShapeName(child.name).empty())
             continue;
         if (shape != nullptr)
-            throw TemplateError(std::string(msg::kSeveralLabelShapes));
+            throw TemplateError(std::string(Text(Reason::kSeveralLabelShapes)));
         shape = &child;
     }
     if (shape == nullptr)
-        throw TemplateError(std::string(msg::kNoLabel));
+        throw TemplateError(std::string(Text(Reason::kNoLabel)));
     if (shape->name != "Label-rectangle")
-        throw TemplateError(msg::ShapeRefused(shape->name));
+        throw TemplateError(ShapeRefusal(shape->name));
     label.label_width = PositiveLength(*shape, "width");
     label.label_height = PositiveLength(*shape, "height");
     label.corner_radius = Length(*shape, "round", 0.0);
     if (label.corner_radius < 0)
-        throw TemplateError(msg::BadAttribute(shape->name, "round", *shape->Attribute("round")));
+        throw TemplateError(Describe(Reason::kBadAttribute, {shape->name, "round", *shape->Attribute("round")}));
     for (const XmlElement& child : shape->children) {
         if (child.name != "Layout")
             continue;
@@ -162,7 +176,7 @@ LabelTemplate ReadTemplate(const XmlElement& element, const PaperSizes& papers)
         label.grids.push_back(grid);
     }
     if (label.grids.empty())
-        throw TemplateError(std::string(msg::kNoLayout));
+        throw TemplateError(std::string(Text(Reason::kNoLayout)));
     return label;
 }
 
@@ -235,20 +249,20 @@ std::vector<LabelOrigin> LabelTemplate::Origins() const
 std::string TemplateProblem(const LabelTemplate& label)
 {
     if (label.grids.empty())
-        return std::string(msg::kNoLayout);
+        return std::string(Text(Reason::kNoLayout));
     const std::size_t count = label.LabelsPerSheet();
     if (count > kMaxLabelsPerSheet)
-        return msg::TooManyLabels(kMaxLabelsPerSheet);
+        return DescribeWith(Reason::kTooManyLabels, kMaxLabelsPerSheet);
     if (!(label.page_width > 0 && label.page_height > 0 && label.label_width > 0 &&
           label.label_height > 0 && label.corner_radius >= 0))
-        return std::string(msg::kNoLabel);
+        return std::string(Text(Reason::kNoLabel));
     const std::vector<LabelOrigin> origins = label.Origins();
     for (std::size_t i = 0; i < origins.size(); ++i) {
         const LabelOrigin& o = origins[i];
         if (o.x < -kEdgeTolerance || o.y < -kEdgeTolerance ||
             o.x + label.label_width > label.page_width + kEdgeTolerance ||
             o.y + label.label_height > label.page_height + kEdgeTolerance)
-            return msg::LabelOffPage(i + 1);
+            return DescribeWith(Reason::kLabelOffPage, i + 1);
     }
     return {};
 }
@@ -263,7 +277,7 @@ void PaperSizes::Add(std::string_view document)
 {
     const XmlElement root = ReadXml(document);
     if (root.name != "Glabels-paper-sizes")
-        throw TemplateError(std::string(msg::kNotPaperFile));
+        throw TemplateError(std::string(Text(Reason::kNotPaperFile)));
     for (const XmlElement& paper : root.children) {
         if (paper.name != "Paper-size")
             continue;
@@ -291,7 +305,7 @@ std::vector<TemplateEntry> ReadTemplates(std::string_view document, const PaperS
 {
     const XmlElement root = ReadXml(document);
     if (root.name != "Glabels-templates")
-        throw TemplateError(std::string(msg::kNotTemplateFile));
+        throw TemplateError(std::string(Text(Reason::kNotTemplateFile)));
     std::vector<TemplateEntry> entries;
     for (const XmlElement& element : root.children) {
         if (element.name != "Template")
@@ -304,9 +318,9 @@ std::vector<TemplateEntry> ReadTemplates(std::string_view document, const PaperS
         entry.description = Description(element);
         try {
             if (brand == nullptr || Trim(*brand).empty())
-                throw TemplateError(msg::MissingAttribute(element.name, "brand"));
+                throw TemplateError(Describe(Reason::kMissingAttribute, {element.name, "brand"}));
             if (part == nullptr || Trim(*part).empty())
-                throw TemplateError(msg::MissingAttribute(element.name, "part"));
+                throw TemplateError(Describe(Reason::kMissingAttribute, {element.name, "part"}));
             if (const std::string* equiv = element.Attribute("equiv")) {
                 entry.equiv = *equiv;
             } else {
@@ -325,6 +339,17 @@ std::vector<TemplateEntry> ReadTemplates(std::string_view document, const PaperS
         entries.push_back(std::move(entry));
     }
     return entries;
+}
+
+std::string MillimetresText(double mm)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", std::round(mm * 10) / 10);
+    std::string result = text;
+    if (result.size() > 2 && result.compare(result.size() - 2, 2, ".0") == 0)
+        result.resize(result.size() - 2);
+    std::replace(result.begin(), result.end(), '.', ',');
+    return result;
 }
 
 }  // namespace velmora

@@ -44,6 +44,10 @@ constexpr double MillimetresFromPoints(double points) noexcept
     return points * kMillimetresPerInch / kPointsPerInch;
 }
 
+// A length in millimetres as French writes it: one decimal after a comma, none when whole
+// ("63,5", "38,1", "70").
+std::string MillimetresText(double mm);
+
 // A length of a template file in points, or nothing when the text is not one.
 std::optional<double> ParseLength(std::string_view text) noexcept;
 

@@ -6,7 +6,6 @@
 
 #include "engine/barcode/drawing.h"
 #include "engine/barcode/scaling.h"
-#include "engine/labels/labelmessages.h"
 #include "engine/codec/pictureoptions.h"
 
 namespace velmora {
@@ -17,7 +16,7 @@ constexpr double kMaxWidthMm = 1000;
 void CheckDpi(int dpi)
 {
     if (dpi < 1 || dpi > kMaxDpi)
-        throw TemplateError(msg::DpiOutOfRange(dpi, kMaxDpi));
+        throw TemplateError(DescribeWith(Reason::kSheetDpiOutOfRange, dpi, kMaxDpi));
 }
 
 }  // namespace
@@ -31,7 +30,7 @@ int ScaleForWidth(int dpi, double width_mm)
 {
     CheckDpi(dpi);
     if (!(width_mm > 0 && width_mm <= kMaxWidthMm))
-        throw TemplateError(msg::WidthOutOfRange(width_mm));
+        throw TemplateError(Describe(Reason::kCodeWidthOutOfRange, {MillimetresText(width_mm)}));
     const double ratio = width_mm / CodeWidthMm(dpi, 1);
     double k = std::floor(ratio);
     if (ratio - k > 0.5)
@@ -98,15 +97,15 @@ SheetLayout::SheetLayout(const LabelTemplate& label, const SheetOptions& options
 {
     CheckDpi(options.dpi);
     if (const std::string problem = TemplateProblem(label); !problem.empty())
-        throw TemplateError(msg::TemplateRefused(label.Name(), problem));
+        throw TemplateError(Describe(Reason::kTemplateRefused, {label.Name(), problem}));
     const std::size_t per_sheet = label.LabelsPerSheet();
     if (options.start < 1 || static_cast<unsigned long long>(options.start) > per_sheet)
-        throw TemplateError(msg::StartOutOfSheet(options.start, per_sheet));
+        throw TemplateError(DescribeWith(Reason::kStartOutOfSheet, options.start, per_sheet));
     if (!(std::abs(options.offset_x_mm) <= kMaxOffsetMm &&
           std::abs(options.offset_y_mm) <= kMaxOffsetMm))
-        throw TemplateError(msg::OffsetOutOfRange(kMaxOffsetMm));
+        throw TemplateError(Describe(Reason::kOffsetOutOfRange, {MillimetresText(kMaxOffsetMm)}));
     if (options.scale < 0 || options.scale > kMaxScale)
-        throw std::invalid_argument("facteur d'agrandissement hors limites");
+        throw std::invalid_argument(std::string(Text(Reason::kScaleOutOfRange)));
 
     scale_ = options.scale != 0 ? options.scale : kMaxScale;
     while (!Fits(scale_) && options.scale == 0 && scale_ > 1)
@@ -116,10 +115,13 @@ SheetLayout::SheetLayout(const LabelTemplate& label, const SheetOptions& options
         const double height = kPictureHeight * scale_ * dot;
         const double quiet = 2 * kQuietZoneMm;
         const double line = options.text ? 2 * MillimetresFromPoints(TextSize(height)) : 0;
-        throw TemplateError(msg::LabelTooSmall(
-            MillimetresFromPoints(label.label_width), MillimetresFromPoints(label.label_height),
-            MillimetresFromPoints(kPictureWidth * scale_ * dot) + quiet,
-            MillimetresFromPoints(height) + quiet + line, options.dpi));
+        throw TemplateError(Describe(
+            Reason::kLabelTooSmall,
+            {MillimetresText(MillimetresFromPoints(label.label_width)),
+             MillimetresText(MillimetresFromPoints(label.label_height)),
+             MillimetresText(MillimetresFromPoints(kPictureWidth * scale_ * dot) + quiet),
+             MillimetresText(MillimetresFromPoints(height) + quiet + line),
+             std::to_string(options.dpi)}));
     }
     if (options.text)
         font_size_ = TextSize(kPictureHeight * scale_ * dot);
@@ -144,7 +146,7 @@ SheetLayout::SheetLayout(const LabelTemplate& label, const SheetOptions& options
         if (place.code_x < 0 || place.code_y < 0 ||
             static_cast<double>(place.code_x + CodeWidthDots()) > page_width_dots ||
             static_cast<double>(place.code_y + CodeHeightDots()) > page_height_dots)
-            throw TemplateError(msg::CodeOffPage(i + 1));
+            throw TemplateError(DescribeWith(Reason::kCodeOffPage, i + 1));
         places_.push_back(place);
     }
 }

@@ -8,7 +8,6 @@
 
 #include "engine/barcode/drawing.h"
 #include "engine/barcode/numberentry.h"
-#include "engine/labels/labelmessages.h"
 #include "engine/codec/pictureoptions.h"
 
 namespace velmora {
@@ -151,7 +150,7 @@ std::uint32_t SheetWriter::NewObject()
 void SheetWriter::BeginObject(std::uint32_t object)
 {
     if (Bytes() > kMaxOffset)
-        throw TemplateError(std::string(msg::kSheetTooLarge));
+        throw TemplateError(std::string(Text(Reason::kSheetTooLarge)));
     offsets_[object - 1] |= Bytes();
     Emit(std::to_string(object));
     Emit(" 0 obj\n");
@@ -289,7 +288,7 @@ void SheetWriter::Finish()
     if (finished_)
         throw std::logic_error("planche déjà terminée");
     if (labels_ == 0)
-        throw TemplateError(std::string(msg::kNothingToPrint));
+        throw TemplateError(std::string(Text(Reason::kNothingToPrint)));
     finished_ = true;
     if (images_on_page_ > 0)
         ClosePage();

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/labels/labelmessages.h"
-
 namespace velmora {
 namespace {
 
@@ -122,10 +120,10 @@ LabelTemplate TemplateCatalogue::Resolve(std::size_t index) const
     const TemplateEntry* entry = &named;
     for (int step = 0; entry->refusal.empty() && !entry->label; ++step) {
         if (step == kMaxEquivalentChain)
-            throw TemplateError(std::string(msg::kEquivalentLoop));
+            throw TemplateError(std::string(Text(Reason::kEquivalentLoop)));
         const auto found = by_name_.find(Folded(entry->brand + " " + entry->equiv));
         if (found == by_name_.end())
-            throw TemplateError(msg::UnknownEquivalent(entry->equiv));
+            throw TemplateError(Describe(Reason::kUnknownEquivalent, {entry->equiv}));
         entry = &entries_[found->second];
     }
     if (!entry->refusal.empty())
@@ -138,17 +136,22 @@ LabelTemplate TemplateCatalogue::Resolve(std::size_t index) const
     return label;
 }
 
+bool TemplateCatalogue::Has(std::string_view name) const
+{
+    return by_name_.contains(Folded(name));
+}
+
 LabelTemplate TemplateCatalogue::Find(std::string_view name) const
 {
     const auto found = by_name_.find(Folded(name));
     if (found == by_name_.end())
-        throw TemplateError(msg::TemplateNotFound(name), std::string(name));
+        throw TemplateError(Describe(Reason::kTemplateNotFound, {name}), std::string(name));
     const TemplateEntry& entry = entries_[found->second];
     const std::string full = entry.brand + " " + entry.part;
     try {
         return Resolve(found->second);
     } catch (const TemplateError& error) {
-        throw TemplateError(msg::TemplateRefused(full, error.Message()), full);
+        throw TemplateError(Describe(Reason::kTemplateRefused, {full, error.Message()}), full);
     }
 }
 

@@ -36,6 +36,9 @@ public:
     // Returns the names of its templates, in file order.
     std::vector<std::string> AddTemplates(std::string_view document);
 
+    // Whether a template (usable or not) has this name.
+    bool Has(std::string_view name) const;
+
     // The template of a name, equivalents followed; throws TemplateError: "modèle inconnu" or
     // the reason the template is refused.
     LabelTemplate Find(std::string_view name) const;

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "engine/labels/labelmessages.h"
-
 namespace velmora {
 
 const std::string* XmlElement::Attribute(std::string_view attribute) const noexcept
@@ -113,20 +111,20 @@ public:
         for (;;) {
             SkipSpaces();
             if (AtEnd())
-                Fail(msg::kXmlNoRoot);
+                Fail(velmora::Text(Reason::kXmlNoRoot));
             if (Starts("<!--")) {
                 Comment();
             } else if (Starts("<?")) {
                 ProcessingInstruction();
             } else if (Starts("<!DOCTYPE")) {
                 if (doctype_seen)
-                    Fail(msg::kXmlMisplacedDoctype);
+                    Fail(velmora::Text(Reason::kXmlMisplacedDoctype));
                 doctype_seen = true;
                 Doctype();
             } else if (Peek() == '<') {
                 break;
             } else {
-                Fail(msg::kXmlTextBeforeRoot);
+                Fail(velmora::Text(Reason::kXmlTextBeforeRoot));
             }
         }
         XmlElement root = Element(1);
@@ -139,7 +137,7 @@ public:
             else if (Starts("<?"))
                 ProcessingInstruction();
             else
-                Fail(msg::kXmlOutsideRoot);
+                Fail(velmora::Text(Reason::kXmlOutsideRoot));
         }
     }
 
@@ -150,7 +148,7 @@ private:
         const std::size_t end = std::min(at, text_.size());
         const auto line = 1 + static_cast<std::size_t>(
                                   std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
-        throw XmlError(msg::XmlAt(line, reason));
+        throw XmlError(DescribeWith(Reason::kXmlAt, line, reason));
     }
 
     bool AtEnd() const noexcept { return pos_ >= text_.size(); }
@@ -162,9 +160,9 @@ private:
     void Expect(std::string_view what)
     {
         if (AtEnd())
-            Fail(msg::kXmlEnd);
+            Fail(velmora::Text(Reason::kXmlEnd));
         if (!Starts(what))
-            Fail(msg::XmlUnexpected(text_.substr(pos_, Utf8Length(text_, pos_))));
+            Fail(Describe(Reason::kXmlUnexpected, {text_.substr(pos_, Utf8Length(text_, pos_))}));
         pos_ += what.size();
     }
     void SkipSpaces() noexcept
@@ -178,7 +176,7 @@ private:
         const std::size_t found = text_.find(end, pos_);
         if (found == std::string_view::npos) {
             pos_ = text_.size();
-            Fail(msg::kXmlEnd);
+            Fail(velmora::Text(Reason::kXmlEnd));
         }
         const std::string_view before = text_.substr(pos_, found - pos_);
         pos_ = found + end.size();
@@ -192,7 +190,7 @@ private:
         for (std::size_t i = 0; i < text_.size();) {
             const std::size_t length = Utf8Length(text_, i);
             if (length == 0)
-                FailAt(i, msg::kXmlNotUtf8);
+                FailAt(i, velmora::Text(Reason::kXmlNotUtf8));
             std::uint32_t c = static_cast<unsigned char>(text_[i]);
             if (length > 1) {
                 c &= 0x3Fu >> (length - 1);
@@ -200,7 +198,7 @@ private:
                     c = c << 6 | (static_cast<unsigned char>(text_[i + k]) & 0x3Fu);
             }
             if (!IsXmlChar(c))
-                FailAt(i, msg::kXmlForbiddenCharacter);
+                FailAt(i, velmora::Text(Reason::kXmlForbiddenCharacter));
             i += length;
         }
     }
@@ -208,9 +206,9 @@ private:
     std::string_view Name()
     {
         if (AtEnd())
-            Fail(msg::kXmlEnd);
+            Fail(velmora::Text(Reason::kXmlEnd));
         if (!IsNameStart(text_[pos_]))
-            Fail(msg::kXmlNameExpected);
+            Fail(velmora::Text(Reason::kXmlNameExpected));
         const std::size_t start = pos_;
         while (!AtEnd() && IsNameChar(text_[pos_]))
             ++pos_;
@@ -239,13 +237,13 @@ private:
                     if (c >= 'A' && c <= 'Z')
                         c = static_cast<char>(c - 'A' + 'a');
                 if (lower != "utf-8" && lower != "utf8")
-                    Fail(msg::XmlEncoding(value));
+                    Fail(Describe(Reason::kXmlEncoding, {value}));
             } else if (name != "standalone") {
-                Fail(msg::kXmlBadDeclaration);
+                Fail(velmora::Text(Reason::kXmlBadDeclaration));
             }
         }
         if (!version)
-            Fail(msg::kXmlBadDeclaration);
+            Fail(velmora::Text(Reason::kXmlBadDeclaration));
     }
 
     void Comment()
@@ -255,7 +253,7 @@ private:
         const std::string_view body = Until("-->");
         const std::size_t dashes = body.find("--");
         if (dashes != std::string_view::npos || (!body.empty() && body.back() == '-'))
-            FailAt(start + std::min(dashes, body.size() - 1), msg::kXmlBadComment);
+            FailAt(start + std::min(dashes, body.size() - 1), velmora::Text(Reason::kXmlBadComment));
     }
 
     void ProcessingInstruction()
@@ -264,9 +262,9 @@ private:
         const std::string_view target = Name();
         if (target.size() == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm' &&
             (target[2] | 0x20) == 'l')
-            Fail(msg::kXmlBadDeclaration);
+            Fail(velmora::Text(Reason::kXmlBadDeclaration));
         if (!Starts("?>") && !IsSpace(Peek()))
-            Fail(msg::kXmlNameExpected);
+            Fail(velmora::Text(Reason::kXmlNameExpected));
         Until("?>");
     }
 
@@ -293,7 +291,7 @@ private:
                 return;
             }
         }
-        Fail(msg::kXmlEnd);
+        Fail(velmora::Text(Reason::kXmlEnd));
     }
 
     // A reference after '&': appended to out.
@@ -304,8 +302,8 @@ private:
         const std::size_t semicolon = text_.find(';', pos_);
         const std::size_t end = text_.find_first_of("<&\"' \t\r\n", pos_);
         if (semicolon == std::string_view::npos || (end != std::string_view::npos && end < semicolon))
-            FailAt(start, msg::XmlUnknownEntity(text_.substr(start, std::min<std::size_t>(
-                                                                       text_.size() - start, 16))));
+            FailAt(start, Describe(Reason::kXmlUnknownEntity,
+                                   {text_.substr(start, std::min<std::size_t>(text_.size() - start, 16))}));
         const std::string_view body = text_.substr(pos_, semicolon - pos_);
         const std::string_view whole = text_.substr(start, semicolon + 1 - start);
         pos_ = semicolon + 1;
@@ -329,7 +327,7 @@ private:
                 value = value * (hex ? 16u : 10u) + static_cast<std::uint32_t>(digit);
             }
             if (!ok || !IsXmlChar(value))
-                FailAt(start, msg::XmlBadCharacterReference(whole));
+                FailAt(start, Describe(Reason::kXmlBadCharacterReference, {whole}));
             AppendUtf8(out, value);
             return;
         }
@@ -341,31 +339,31 @@ private:
                 return;
             }
         }
-        FailAt(start, msg::XmlUnknownEntity(whole));
+        FailAt(start, Describe(Reason::kXmlUnknownEntity, {whole}));
     }
 
     std::string AttributeValue()
     {
         SkipSpaces();
         if (Peek() != '=')
-            Fail(AtEnd() ? msg::kXmlEnd : msg::kXmlEqualsExpected);
+            Fail(velmora::Text(AtEnd() ? Reason::kXmlEnd : Reason::kXmlEqualsExpected));
         ++pos_;
         SkipSpaces();
         const char quote = Peek();
         if (quote != '"' && quote != '\'')
-            Fail(AtEnd() ? msg::kXmlEnd : msg::kXmlQuoteExpected);
+            Fail(velmora::Text(AtEnd() ? Reason::kXmlEnd : Reason::kXmlQuoteExpected));
         ++pos_;
         std::string value;
         for (;;) {
             if (AtEnd())
-                Fail(msg::kXmlEnd);
+                Fail(velmora::Text(Reason::kXmlEnd));
             const char c = text_[pos_];
             if (c == quote) {
                 ++pos_;
                 return value;
             }
             if (c == '<')
-                Fail(msg::kXmlLessThanInValue);
+                Fail(velmora::Text(Reason::kXmlLessThanInValue));
             if (c == '&') {
                 Reference(value);
                 continue;
@@ -388,7 +386,7 @@ private:
                 continue;
             }
             if (c == ']' && Starts("]]>"))
-                Fail(msg::kXmlCdataEnd);
+                Fail(velmora::Text(Reason::kXmlCdataEnd));
             if (c == '\r') {
                 out += '\n';
                 ++pos_;
@@ -404,7 +402,7 @@ private:
     XmlElement Element(int depth)
     {
         if (depth > kMaxXmlDepth)
-            Fail(msg::XmlTooDeep(kMaxXmlDepth));
+            Fail(DescribeWith(Reason::kXmlTooDeep, kMaxXmlDepth));
         Expect("<");
         XmlElement element;
         element.name = Name();
@@ -420,26 +418,26 @@ private:
                 break;
             }
             if (AtEnd())
-                Fail(msg::kXmlEnd);
+                Fail(velmora::Text(Reason::kXmlEnd));
             if (pos_ == before)  // attributes are separated by white space
-                Fail(msg::XmlUnexpected(text_.substr(pos_, Utf8Length(text_, pos_))));
+                Fail(Describe(Reason::kXmlUnexpected, {text_.substr(pos_, Utf8Length(text_, pos_))}));
             const std::size_t name_at = pos_;
             std::string name(Name());
             if (element.Attribute(name) != nullptr)
-                FailAt(name_at, msg::XmlRepeatedAttribute(name));
+                FailAt(name_at, Describe(Reason::kXmlRepeatedAttribute, {name}));
             std::string value = AttributeValue();
             element.attributes.emplace_back(std::move(name), std::move(value));
         }
         for (;;) {
             Text(element.text);
             if (AtEnd())
-                Fail(msg::kXmlEnd);
+                Fail(velmora::Text(Reason::kXmlEnd));
             if (Starts("</")) {
                 pos_ += 2;
                 const std::size_t name_at = pos_;
                 const std::string_view name = Name();
                 if (name != element.name)
-                    FailAt(name_at, msg::XmlEndTag(name, element.name));
+                    FailAt(name_at, Describe(Reason::kXmlEndTag, {name, element.name}));
                 SkipSpaces();
                 Expect(">");
                 return element;
@@ -461,7 +459,7 @@ private:
             } else if (Starts("<?")) {
                 ProcessingInstruction();
             } else if (Starts("<!")) {
-                Fail(msg::XmlUnexpected("<!"));
+                Fail(Describe(Reason::kXmlUnexpected, {"<!"}));
             } else {
                 element.children.push_back(Element(depth + 1));
             }
@@ -477,7 +475,7 @@ private:
 XmlElement ReadXml(std::string_view document)
 {
     if (document.size() > kMaxXmlBytes)
-        throw XmlError(msg::XmlTooLarge(kMaxXmlBytes));
+        throw XmlError(DescribeWith(Reason::kXmlTooLarge, kMaxXmlBytes >> 20));
     return Parser(document).Document();
 }
 
