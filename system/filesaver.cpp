@@ -6,10 +6,12 @@
 //                          whether the system lists it as a file (a device such as NUL is not)
 //   Examine(name)          the target, or FileCreateError when the system cannot tell
 //   CheckReplaceable       FileCreateError when the existing file may not be replaced
-//   WriteInPlace           writes a device where it stands
+//   class InPlace          a device written where it stands: opened by its constructor, filled by
+//                          Write(bytes), closed by Finish()
 //   class Replacement      the new file beside the target: made by its constructor, filled by
-//                          Write(bytes, flush), given the target's name by PutInPlace(replace);
-//                          its destructor closes and removes it unless it was put in place
+//                          Write(bytes) chunk by chunk, completed by Finish(flush) (permissions,
+//                          flush, close), given the target's name by PutInPlace(replace); its
+//                          destructor closes and removes it unless it was put in place
 //   FlushFolder            makes the new name itself durable
 //   FlushFileSystemOf, CurrentProcessId
 #include "system/filesaver.h"
@@ -17,6 +19,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <optional>
+#include <stdexcept>
 #include <string_view>
 
 #include "system/oserror.h"
@@ -69,34 +73,88 @@ std::string TemporaryFileName()
 
 namespace velmora {
 
-void SaveBytes(const std::string& name, std::span<const std::uint8_t> bytes,
-               const SaveOptions& options)
+struct FileSaver::State {
+    std::string name;
+    SaveOptions options;
+    saving::Target target;
+    std::optional<saving::InPlace> in_place;
+    std::optional<saving::Replacement> replacement;
+    bool committed = false;
+};
+
+FileSaver::FileSaver(const std::string& name, const SaveOptions& options)
+    : state_(std::make_unique<State>())
 {
     using namespace saving;
+    State& state = *state_;
+    state.name = name;
+    state.options = options;
     if (name.empty())
         ThrowCreateError(name, Reason::kFolderNotFound);
-    Target target = Examine(name);
-    switch (target.kind) {
+    state.target = Examine(name);
+    switch (state.target.kind) {
     case TargetKind::kMissing:
         break;
     case TargetKind::kFolder:
         ThrowCreateError(name, Reason::kIsFolder);
     case TargetKind::kDevice:
-        if (target.listed && !options.replace_existing)
+        if (state.target.listed && !options.replace_existing)
             ThrowExists(name);
-        WriteInPlace(name, target, bytes);
+        state.in_place.emplace(state.name, state.target);
         return;
     case TargetKind::kFile:
         if (!options.replace_existing)
             ThrowExists(name);
-        CheckReplaceable(name, target);
+        CheckReplaceable(name, state.target);
         break;
     }
-    Replacement replacement(name, target);
-    replacement.Write(bytes, options.flush);
-    replacement.PutInPlace(options.replace_existing);
-    if (options.flush)
-        FlushFolder(target);
+    state.replacement.emplace(state.name, state.target);
+}
+
+FileSaver::~FileSaver() = default;
+
+void FileSaver::Write(std::span<const std::uint8_t> bytes)
+{
+    if (state_->committed)
+        throw std::logic_error("FileSaver::Write after Commit");
+    if (state_->in_place)
+        state_->in_place->Write(bytes);
+    else
+        state_->replacement->Write(bytes);
+}
+
+void FileSaver::Write(std::string_view bytes)
+{
+    Write({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+}
+
+void FileSaver::Commit()
+{
+    State& state = *state_;
+    if (state.committed)
+        throw std::logic_error("FileSaver::Commit twice");
+    state.committed = true;
+    if (state.in_place) {
+        state.in_place->Finish();
+        return;
+    }
+    state.replacement->Finish(state.options.flush);
+    state.replacement->PutInPlace(state.options.replace_existing);
+    if (state.options.flush)
+        saving::FlushFolder(state.target);
+}
+
+bool FileSaver::WritesInPlace() const noexcept
+{
+    return state_->in_place.has_value();
+}
+
+void SaveBytes(const std::string& name, std::span<const std::uint8_t> bytes,
+               const SaveOptions& options)
+{
+    FileSaver file(name, options);
+    file.Write(bytes);
+    file.Commit();
 }
 
 }  // namespace velmora

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Saving bytes under a file name without ever losing the file being replaced.
+// Saving bytes under a file name without ever losing the file being replaced, whole (SaveBytes) or
+// in chunks as they are made (FileSaver, for a document too large to hold in memory).
 //
 // A regular file (new or existing) is written as a new temporary file in the same folder, flushed
 // to disk, and then renamed over the target in one step. Whatever fails, the target keeps its
@@ -17,6 +18,11 @@
 // Windows has no whole-volume flush that an ordinary user may call, so each file is flushed before
 // it is put in place even when SaveOptions::flush is false.
 //
+// FileSaver keeps these guarantees for bytes given in any number of chunks: the temporary file is
+// made when it is constructed, grows with every Write, and takes the target's name only at Commit;
+// a saver destroyed before Commit (a failure, or a caller that gives up) removes it and leaves the
+// target as it was. A device is opened when the saver is made and written chunk by chunk.
+//
 // Failures:
 //   FileCreateError  "Impossible de créer le fichier <name>"  the file cannot be opened or created:
 //                    missing folder, a folder as target, no right to write the file or in its
@@ -30,8 +36,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/barcode/failure.h"
 
@@ -61,6 +69,32 @@ struct SaveOptions {
     bool flush = true;
 };
 
+// A file being saved in chunks. Each call may throw the failures above; after one, the saver can
+// only be destroyed.
+class FileSaver {
+public:
+    // Examines the target and makes the temporary file (or opens the device): FileCreateError or
+    // FileExistsError when the target cannot be written.
+    explicit FileSaver(const std::string& name, const SaveOptions& options = {});
+    ~FileSaver();  // before Commit: the temporary file is removed, the target untouched
+    FileSaver(const FileSaver&) = delete;
+    FileSaver& operator=(const FileSaver&) = delete;
+
+    void Write(std::span<const std::uint8_t> bytes);
+    void Write(std::string_view bytes);
+    // Flushes the file when asked and puts it in place under the target's name (closes a device).
+    void Commit();
+
+    // Whether the bytes go straight to their target (a device, a pipe): then whatever was written
+    // before a failure has reached it.
+    bool WritesInPlace() const noexcept;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// The one-chunk case of FileSaver.
 void SaveBytes(const std::string& name, std::span<const std::uint8_t> bytes,
                const SaveOptions& options = {});
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora {
 
@@ -50,5 +51,19 @@ NameLimits NameLimitsOf(const std::filesystem::path& folder) noexcept;
 
 // The longest path the system takes, in bytes (UTF-16 units on Windows).
 std::size_t MaxPathLength() noexcept;
+
+// The folders where programs look for shared data, the user's first: $XDG_DATA_HOME (else
+// ~/.local/share), then each folder of $XDG_DATA_DIRS (else /usr/local/share and /usr/share).
+// Relative paths in these variables are ignored, as the XDG base directory rules say. Windows:
+// none (programs there keep their data beside themselves).
+std::vector<std::string> SharedDataFolders();
+
+// The user's configuration folder: $XDG_CONFIG_HOME, else ~/.config; nothing when neither is
+// known. Windows: nothing.
+std::optional<std::string> UserConfigFolder();
+
+// The names of the regular files (links followed) directly inside a folder, sorted; none when the
+// folder is missing or cannot be read.
+std::vector<std::string> FileNamesIn(const std::string& folder);
 
 }  // namespace velmora
