@@ -194,6 +194,30 @@ std::string SaveInChild(const std::string& name, std::size_t size, void (*prepar
     return outcome;
 }
 
+// A document saved in chunks appears only at Commit; a saver given up before it (a failure, an
+// interruption) leaves the old file whole and nothing else behind.
+TEST_F(SaveBytesTest, InChunksTheFileAppearsOnlyWhenCommitted)
+{
+    WriteFile(PathOf("sheet.pdf"), Bytes(10, 7));
+    {
+        FileSaver saver(PathOf("sheet.pdf"));
+        saver.Write(std::string_view("%PDF-"));
+        saver.Write(Bytes(3, 1));
+        EXPECT_EQ(test::ReadFileBytes(PathOf("sheet.pdf")), Bytes(10, 7));
+    }
+    EXPECT_EQ(test::ReadFileBytes(PathOf("sheet.pdf")), Bytes(10, 7));
+    EXPECT_TRUE(OtherEntries({"sheet.pdf"}).empty());
+
+    FileSaver saver(PathOf("sheet.pdf"));
+    saver.Write(std::string_view("ab"));
+    saver.Write(std::string_view("cd"));
+    EXPECT_FALSE(saver.WritesInPlace());
+    saver.Commit();
+    EXPECT_EQ(test::ReadFileBytes(PathOf("sheet.pdf")), (std::vector<std::uint8_t>{'a', 'b', 'c', 'd'}));
+    EXPECT_TRUE(OtherEntries({"sheet.pdf"}).empty());
+    EXPECT_THROW(saver.Write(std::string_view("e")), std::logic_error);
+}
+
 TEST_F(SaveBytesTest, AFullDiskLeavesThePreviousFileWhole)
 {
     WriteFile(PathOf("full.bmp"), Bytes(1000, 1));

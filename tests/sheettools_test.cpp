@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -16,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/barcode/raster.h"
+#include "engine/codec/bmpencoder.h"
 #include "engine/labels/sheetwriter.h"
 #include "engine/labels/templatecatalogue.h"
 #include "tests/picture_oracle.h"
@@ -106,25 +109,14 @@ void PrintTo(const SheetCase& c, std::ostream* out)
 
 class SheetChecked : public ::testing::TestWithParam<SheetCase> {};
 
-TEST_P(SheetChecked, ByPdfinfoPdfimagesAndGhostscript)
+// Checks the document folder/sheet.pdf written for these lines from outside; each code is also
+// cut out of the raster and read back by velmora-cli decode.
+void CheckSheet(const SheetCase& c, const LabelTemplate& label, const SheetLayout& layout,
+                const std::vector<Numbers>& lines, const test::TempFolder& folder)
 {
-    const SheetCase& c = GetParam();
-    TemplateCatalogue catalogue;
-    catalogue.AddTemplates(kL7160);
-    const LabelTemplate label = catalogue.Find(c.label);
-    SheetOptions options = c.options;
-    options.dpi = c.dpi;
-    const SheetLayout layout(label, options);
+    const SheetOptions& options = layout.Options();
     const int k = layout.Scale();
-    const std::vector<Numbers> lines = Lines(c.lines);
-    StringSink sink;
-    SheetWriter writer(sink, layout, {.border = c.border, .title = "Planche"});
-    for (const Numbers& numbers : lines)
-        writer.Add(numbers);
-    writer.Finish();
-    const test::TempFolder folder;
     const std::string pdf = folder / "sheet.pdf";
-    folder.Write("sheet.pdf", sink.text);
     const long long pages = SheetLayout::PageCount(c.lines, options.start, layout.LabelsPerSheet());
 
     // pdfinfo: the template's page size in points and the page count.
@@ -155,6 +147,7 @@ TEST_P(SheetChecked, ByPdfinfoPdfimagesAndGhostscript)
     const double quiet_dots = kQuietZoneMm / dot_mm;
     const auto origins = label.Origins();
     std::size_t line = 0;
+    std::vector<std::string> codes;
     for (long long page = 0; page < pages; ++page) {
         char name[32];
         std::snprintf(name, sizeof name, "page-%03lld.pgm", page + 1);
@@ -204,6 +197,13 @@ TEST_P(SheetChecked, ByPdfinfoPdfimagesAndGhostscript)
                 for (int x = 0; x < 280 * k; ++x)
                     wrong += raster.Black(left + x, top + y) != test::ExpectedBlack(pattern, x / k, y / k);
             EXPECT_EQ(wrong, 0) << "line " << line;
+            Bitmap code(280 * k, 140 * k);
+            for (int y = 0; y < 140 * k; ++y)
+                for (int x = 0; x < 280 * k; ++x)
+                    code.SetPixel(x, y, raster.Black(left + x, top + y) ? kBlack : kWhite);
+            const std::string file = "code-" + std::to_string(line) + ".bmp";
+            folder.Write(file, EncodeBmp(code));
+            codes.push_back(folder / file);
             // Bars of exactly 3k and 6k dots, as the pattern says.
             const long long bar_row = top + 30 * k;
             for (int bar = 0; bar < 25; ++bar) {
@@ -228,6 +228,51 @@ TEST_P(SheetChecked, ByPdfinfoPdfimagesAndGhostscript)
         }
     }
     EXPECT_EQ(line, lines.size());
+
+    // Each code, as Ghostscript printed it, read back by velmora-cli decode: the numbers of its
+    // line, or those that show the same bars (a number outside 0..255 reads as the one it looks
+    // like).
+    std::vector<std::string> argv{VELMORA_CLI_PATH, "decode"};
+    argv.insert(argv.end(), codes.begin(), codes.end());
+    std::istringstream decoded(RunTool(argv));
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        std::string file, colon;
+        Numbers read{};
+        decoded >> file >> colon >> read[0] >> read[1] >> read[2];
+        EXPECT_EQ(file, codes[i]);
+        const auto wide = [](const Numbers& n) {
+            std::string bars;
+            for (const std::int32_t bar : CodeNumbers(n[0], n[1], n[2]))
+                bars += bar == 0 ? 'N' : 'W';
+            return bars;
+        };
+        const bool plain = std::all_of(lines[i].begin(), lines[i].end(),
+                                       [](std::int32_t n) { return n >= 0 && n <= 255; });
+        if (plain) {
+            EXPECT_EQ(read, lines[i]) << file;
+        }
+        EXPECT_EQ(wide(read), wide(lines[i])) << file;
+    }
+}
+
+TEST_P(SheetChecked, ByPdfinfoPdfimagesAndGhostscript)
+{
+    const SheetCase& c = GetParam();
+    TemplateCatalogue catalogue;
+    catalogue.AddTemplates(kL7160);
+    const LabelTemplate label = catalogue.Find(c.label);
+    SheetOptions options = c.options;
+    options.dpi = c.dpi;
+    const SheetLayout layout(label, options);
+    const std::vector<Numbers> lines = Lines(c.lines);
+    StringSink sink;
+    SheetWriter writer(sink, layout, {.border = c.border, .title = "Planche"});
+    for (const Numbers& numbers : lines)
+        writer.Add(numbers);
+    writer.Finish();
+    const test::TempFolder folder;
+    folder.Write("sheet.pdf", sink.text);
+    CheckSheet(c, label, layout, lines, folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -240,6 +285,41 @@ INSTANTIATE_TEST_SUITE_P(
         SheetCase{"Velmora Letter-3x10", 203, {.start = 1}, true, 3},
         SheetCase{"Avery L7160", 203, {.start = 1, .text = true}, true, 21},
         SheetCase{"Velmora Rouleau-62x29", 600, {.text = true}, true, 2}));
+
+// The same checks on the documents velmora-cli sheet writes, with the printer's offset, on A4 and
+// US Letter sheets.
+TEST(SheetCommand, CheckedFromOutside)
+{
+    const std::vector<Numbers> lines = Lines(25);
+    std::string csv;
+    for (const Numbers& n : lines)
+        csv += std::to_string(n[0]) + ";" + std::to_string(n[1]) + ";" + std::to_string(n[2]) + "\n";
+    const SheetCase cases[] = {
+        {"Velmora A4-3x7", 600, {.start = 4, .offset_x_mm = 1.2, .offset_y_mm = -0.7, .text = true}, false, 25},
+        {"Velmora Letter-3x10", 300, {.start = 9, .offset_x_mm = -0.9, .offset_y_mm = 1.6}, true, 25},
+    };
+    for (const SheetCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        const test::TempFolder folder;
+        folder.Write("lines.csv", csv);
+        std::ostringstream offset;
+        offset << c.options.offset_x_mm << "," << c.options.offset_y_mm;
+        std::vector<std::string> argv{VELMORA_CLI_PATH, "sheet", "lines.csv", "-o", "sheet.pdf",
+                                      "--template", c.label, "--dpi", std::to_string(c.dpi),
+                                      "--start", std::to_string(c.options.start), "--offset",
+                                      offset.str()};
+        if (c.options.text)
+            argv.push_back("--text");
+        if (c.border)
+            argv.push_back("--border");
+        const test::ProcessResult result = test::RunProcess(argv, {}, folder.Path());
+        ASSERT_EQ(result.exit_code, 0) << result.err;
+        SheetOptions options = c.options;
+        options.dpi = c.dpi;
+        const LabelTemplate label = TemplateCatalogue().Find(c.label);
+        CheckSheet(c, label, SheetLayout(label, options), lines, folder);
+    }
+}
 
 TEST(TrueSizePage, RasterisedAtItsResolution)
 {

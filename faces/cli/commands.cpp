@@ -15,6 +15,7 @@
 #include "faces/cli/help.h"
 #include "faces/cli/output.h"
 #include "faces/cli/pictureargs.h"
+#include "faces/cli/sheet.h"
 #include "engine/codec/pictureformat.h"
 #include "system/console.h"
 #include "system/filesaver.h"
@@ -100,6 +101,8 @@ const std::array kCommands{
     Command{kDrawCommand, RunDraw},
     Command{kBatchCommand, RunBatch},
     Command{kDecodeCommand, RunDecode},
+    Command{kSheetCommand, RunSheet},
+    Command{kTemplatesCommand, RunTemplates},
 };
 
 int UsageFailure(const std::string& problem, std::string_view command)

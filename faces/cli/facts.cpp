@@ -12,6 +12,10 @@
 #include "faces/cli/batch.h"
 #include "faces/cli/decode.h"
 #include "faces/cli/help.h"
+#include "faces/cli/sheet.h"
+#include "faces/cli/templatesource.h"
+#include "engine/labels/sheetlayout.h"
+#include "engine/labels/templatecatalogue.h"
 #include "faces/common/options.h"
 #include "velmora/version.h"
 
@@ -72,6 +76,15 @@ FormatLists ListOf(bool (PictureFileFormat::*keep)() const noexcept)
     return lists;
 }
 
+// The built-in templates' names, as a French list of quoted names.
+std::string BuiltInTemplates()
+{
+    std::vector<std::string> quoted;
+    for (const TemplateCatalogue::Listing& entry : TemplateCatalogue().List())
+        quoted.push_back("« " + entry.name + " »");
+    return OneOf(std::vector<std::string_view>(quoted.begin(), quoted.end()));
+}
+
 }  // namespace
 
 std::vector<std::pair<std::string_view, std::string>> Facts()
@@ -100,6 +113,13 @@ std::vector<std::pair<std::string_view, std::string>> Facts()
         {"WRITTEN_GLOB", written.glob},
         {"READ_GLOB", read.glob},
         {"NUMBERS_HELP", std::string(kNumbersHelp)},
+        {"SHEET_DPI", std::to_string(kDefaultSheetDpi)},
+        {"QUIET_ZONE", MillimetresText(kQuietZoneMm)},
+        {"MAX_OFFSET", MillimetresText(kMaxOffsetMm)},
+        {"SHEET_FILE", std::string(kDefaultSheetFile)},
+        {"DEFAULT_TEMPLATE", std::string(kDefaultTemplateName)},
+        {"BUILTIN_TEMPLATES", BuiltInTemplates()},
+        {"TEMPLATE_FOLDERS", std::string(kTemplateFoldersHelp)},
     };
 }
 

@@ -16,6 +16,11 @@
 //   FORMATS_DESCRIBED  each format written with what it holds: bmp (24 bits ...), png (...)...
 //   WRITTEN_GLOB, READ_GLOB     their extensions as a bash pattern, any case: [bB][mM][pP]|...
 //   NUMBERS_HELP       how the three texts are read (faces/cli/help.h)
+//   SHEET_DPI, QUIET_ZONE, MAX_OFFSET    label sheets' default resolution, quiet zone and largest
+//                      printer offset (mm)                       600, 1,5, 20
+//   SHEET_FILE, DEFAULT_TEMPLATE         sheet's default file and template
+//   BUILTIN_TEMPLATES  the built-in templates' names, quoted
+//   TEMPLATE_FOLDERS   where template files are looked for (faces/cli/templatesource.h)
 #pragma once
 
 #include <string>

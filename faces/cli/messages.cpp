@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "engine/barcode/failure.h"
+#include "engine/labels/labeltemplate.h"
 
 namespace velmora::cli::msg {
 namespace {
@@ -134,6 +135,98 @@ std::string Summary(std::size_t written, std::size_t skipped, std::size_t failed
 std::string InterruptedSummary(std::size_t written)
 {
     return "interrompu : " + Count(written, "image écrite", "images écrites");
+}
+
+std::string CannotReadTemplateFile(std::string_view path)
+{
+    return Join({"Impossible de lire le fichier de modèles ", path});
+}
+
+std::string InFile(std::string_view path, std::string_view message)
+{
+    return Join({path, " : ", message});
+}
+
+std::string TemplateNotInFile(std::string_view name, std::string_view path)
+{
+    return Join({"aucun modèle « ", name, " » dans le fichier ", path});
+}
+
+std::string NoTemplateInFile(std::string_view path)
+{
+    return Join({"aucun modèle d'étiquettes dans le fichier ", path});
+}
+
+std::string SeveralTemplatesInFile(std::string_view path, const std::vector<std::string>& names)
+{
+    constexpr std::size_t kShown = 3;
+    std::string list;
+    for (std::size_t i = 0; i < std::min(names.size(), kShown); ++i)
+        list += (i > 0 ? ", " : "") + names[i];
+    if (names.size() > kShown)
+        list += "…";
+    return Join({"le fichier ", path, " contient ", std::to_string(names.size()),
+                 " modèles (", list, ") : choisissez-en un avec « ", path, "#NOM »"});
+}
+
+std::string ClosestTemplates(const std::vector<std::string>& names)
+{
+    std::string text = "modèles proches : ";
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += Join({i > 0 ? ", « " : "« ", names[i], " »"});
+    return text;
+}
+
+std::string OffsetExpected(double limit_mm)
+{
+    const std::string limit = MillimetresText(limit_mm);
+    return Join({"deux nombres de millimètres X,Y de -", limit, " à ", limit,
+                 " (par exemple 0.5,-1)"});
+}
+
+std::string TemplateLine(std::string_view name, std::size_t labels, double label_width_mm,
+                         double label_height_mm, double page_width_mm, double page_height_mm)
+{
+    return Join({name, " : ", Count(labels, "étiquette", "étiquettes"), " de ",
+                 MillimetresText(label_width_mm), " × ", MillimetresText(label_height_mm),
+                 " mm, page de ", MillimetresText(page_width_mm), " × ",
+                 MillimetresText(page_height_mm), " mm"});
+}
+
+std::string RefusedTemplateLine(std::string_view name, std::string_view reason)
+{
+    return Join({name, " : refusé, ", reason});
+}
+
+std::string NoTemplateMatches(std::string_view filter)
+{
+    return Join({"aucun modèle ne contient « ", filter, " »"});
+}
+
+std::string TemplateCount(std::size_t usable, std::size_t refused, bool refused_shown)
+{
+    std::string text = Count(usable, "modèle utilisable", "modèles utilisables");
+    if (refused > 0)
+        text += Join({", ", Count(refused, "refusé", "refusés"),
+                      refused_shown ? "" : " (--all les montre)"});
+    return text;
+}
+
+std::string SheetSummary(long long labels, long long pages, std::string_view template_name,
+                         std::string_view output, std::size_t skipped)
+{
+    std::string text = Join({Count(static_cast<std::size_t>(labels), "étiquette", "étiquettes"),
+                             " sur ", Count(static_cast<std::size_t>(pages), "feuille", "feuilles"),
+                             " ", template_name, " dans ", output});
+    if (skipped > 0)
+        text += Join({", ", Count(skipped, "ligne en erreur passée", "lignes en erreur passées")});
+    return text;
+}
+
+std::string NoSheetWritten(std::size_t failed)
+{
+    return Join({"aucune planche écrite : ", Count(failed, "ligne en erreur", "lignes en erreur"),
+                 " (--skip-errors imprime les autres)"});
 }
 
 }  // namespace velmora::cli::msg

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora::cli::msg {
 
@@ -51,5 +52,29 @@ std::string NotFlushed();
 std::string Summary(std::size_t written, std::size_t skipped, std::size_t failed, bool dry_run);
 std::string InterruptedSummary(std::size_t written);
 inline constexpr std::string_view kFlushing = "mise en sûreté sur le disque…";
+
+// Label templates (velmora-cli sheet --template, velmora-cli templates).
+std::string CannotReadTemplateFile(std::string_view path);
+std::string InFile(std::string_view path, std::string_view message);  // "FICHIER : <message>"
+std::string TemplateNotInFile(std::string_view name, std::string_view path);
+std::string NoTemplateInFile(std::string_view path);
+std::string SeveralTemplatesInFile(std::string_view path, const std::vector<std::string>& names);
+std::string ClosestTemplates(const std::vector<std::string>& names);  // "modèles proches : ..."
+inline constexpr std::string_view kTryTemplates =
+    "Essayez « velmora-cli templates » pour la liste des modèles.";
+std::string OffsetExpected(double limit_mm);
+// "Avery L7160 : 21 étiquettes de 63,5 × 38,1 mm, page de 210 × 297 mm"
+std::string TemplateLine(std::string_view name, std::size_t labels, double label_width_mm,
+                         double label_height_mm, double page_width_mm, double page_height_mm);
+std::string RefusedTemplateLine(std::string_view name, std::string_view reason);
+std::string NoTemplateMatches(std::string_view filter);
+std::string TemplateCount(std::size_t usable, std::size_t refused, bool refused_shown);
+
+// velmora-cli sheet.
+inline constexpr std::string_view kStandardOutput = "la sortie standard";
+std::string SheetSummary(long long labels, long long pages, std::string_view template_name,
+                         std::string_view output, std::size_t skipped);
+std::string NoSheetWritten(std::size_t failed);
+inline constexpr std::string_view kSheetInterrupted = "interrompu : aucune planche écrite";
 
 }  // namespace velmora::cli::msg
