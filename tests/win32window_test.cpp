@@ -101,6 +101,7 @@ TEST_F(ProgramResources, ManifestAsksForCommonControlsAndOwnScaling)
     const std::string manifest(bytes.begin(), bytes.end());
     EXPECT_NE(manifest.find("Microsoft.Windows.Common-Controls"), std::string::npos);
     EXPECT_NE(manifest.find("<dpiAware"), std::string::npos);
+    EXPECT_NE(manifest.find(">PerMonitorV2, PerMonitor</dpiAwareness>"), std::string::npos);
     EXPECT_NE(manifest.find("UTF-8</activeCodePage>"), std::string::npos);
 }
 

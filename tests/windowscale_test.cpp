@@ -9,36 +9,64 @@
 namespace velmora::win32 {
 namespace {
 
-TEST(WindowScale, NothingScaledAtTheDesignedResolutionWhateverTheFont)
+TEST(WindowScale, NothingScaledAtTheDesignedResolution)
 {
-    for (int textHeight : {13, 12, 14, 16, 0}) {
-        const Scale scale = ScaleFor(96, textHeight);
-        EXPECT_TRUE(scale.IsIdentity()) << textHeight;
+    for (int pixelsPerInch : {96, 0}) {
+        const Scale scale = DpiScale(pixelsPerInch);
+        EXPECT_TRUE(scale.IsIdentity()) << pixelsPerInch;
         for (int value : {0, 1, 16, 121, 281, 326})
-            EXPECT_EQ(scale(value), value) << textHeight << " " << value;
+            EXPECT_EQ(scale(value), value) << pixelsPerInch << " " << value;
     }
 }
 
-TEST(WindowScale, OtherResolutionsScaleByTheTextHeightRoundedToNearest)
+TEST(WindowScale, OtherResolutionsScaleByTheirRatioTo96RoundedToNearest)
 {
     struct Case {
-        int pixelsPerInch, textHeight, value, expected;
+        int pixelsPerInch, value, expected;
     };
     for (const Case& c : {
-             Case{120, 16, 121, 149},  // 121 x 16 / 13 = 148.9
-             Case{120, 16, 13, 16},
-             Case{144, 19, 240, 351},  // 350.8
-             Case{144, 20, 25, 38},    // 38.46
-             Case{192, 26, 297, 594},  // exactly double
-             Case{144, 13, 281, 281},  // same text height: unchanged
-             Case{120, 15, 26, 30},    // 26 x 15 / 13 = 30 exactly
-             Case{120, 15, 13 * 3 + 6, 52},  // 51.92
-             Case{72, 10, 13, 10},     // smaller too
-             Case{120, 16, -13, -16},  // negative font heights keep their sign
+             Case{144, 121, 182},  // 181.5: halves away from zero
+             Case{144, 248, 372},
+             Case{120, 25, 31},    // 31.25
+             Case{192, 297, 594},  // exactly double
+             Case{72, 13, 10},     // smaller too (9.75)
+             Case{144, -11, -17},  // negative font heights keep their sign (-16.5)
          }) {
-        EXPECT_EQ(ScaleFor(c.pixelsPerInch, c.textHeight)(c.value), c.expected)
-            << c.pixelsPerInch << " dpi, text height " << c.textHeight << ", " << c.value;
+        EXPECT_EQ(DpiScale(c.pixelsPerInch)(c.value), c.expected) << c.pixelsPerInch << " dpi, " << c.value;
     }
+}
+
+// The largest whole multiple that fits the scaled room, centred; never below 1.
+TEST(WindowScale, PicturesFitInWholePixelBlocksCentred)
+{
+    struct Case {
+        int pixelsPerInch, factor, left, top;
+    };
+    for (const Case& c : {
+             Case{96, 1, 0, 0},
+             Case{144, 1, 70, 35},   // room 420 x 210
+             Case{192, 2, 0, 0},     // room 560 x 280: filled
+             Case{240, 2, 70, 35},   // room 700 x 350
+             Case{288, 3, 0, 0},
+             Case{72, 1, 0, 0},      // smaller room: the picture itself, cut by its control
+         }) {
+        const PictureFit fit = FitPicture(280, 140, DpiScale(c.pixelsPerInch));
+        EXPECT_EQ(fit.factor, c.factor) << c.pixelsPerInch;
+        EXPECT_EQ(fit.left, c.left) << c.pixelsPerInch;
+        EXPECT_EQ(fit.top, c.top) << c.pixelsPerInch;
+    }
+    EXPECT_EQ(FitPicture(133, 36, DpiScale(144)).factor, 1);
+    EXPECT_EQ(FitPicture(0, 0, DpiScale(144)).factor, 1);
+}
+
+TEST(WindowScale, KeepOnScreenMovesAsLittleAsNeeded)
+{
+    const Box screen{0, 0, 1024, 768};
+    EXPECT_EQ(KeepOnScreen({372, 183, 861, 717}, screen), (Box{372, 183, 861, 717}));   // fits
+    EXPECT_EQ(KeepOnScreen({700, 500, 1189, 1034}, screen), (Box{535, 234, 1024, 768}));  // off right and bottom
+    EXPECT_EQ(KeepOnScreen({-40, -10, 449, 524}, screen), (Box{0, 0, 489, 534}));  // off left and top
+    EXPECT_EQ(KeepOnScreen({300, 100, 1500, 900}, screen), (Box{0, 0, 1200, 800}));  // larger: corner kept on
+    EXPECT_EQ(KeepOnScreen({10, 10, 20, 20}, {1024, 0, 2048, 768}), (Box{1024, 10, 1034, 20}));  // second monitor
 }
 
 TEST(WindowScale, HalvesRoundAwayFromZero)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "faces/win32/accessible.h"
 #include "faces/win32/bitmaps.h"
@@ -25,6 +26,8 @@ using layout::Kind;
 
 // Posted when the window has been maximised: the state is left once that change is handled.
 constexpr UINT kLeaveMaximized = WM_APP + 1;
+// Asked before WM_DPICHANGED (Windows 10 1703): the window's size at the new resolution.
+constexpr UINT kGetDpiScaledSize = 0x02E4;
 constexpr int kScrollLine = 8;
 // The state of keyboard cues in which the focus and accelerators are always drawn.
 constexpr WPARAM kShowFocus = MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS | UISF_HIDEACCEL);
@@ -55,15 +58,6 @@ HFONT MakeFont(const std::wstring& family, int pixels, int weight)
     return CreateFontW(-pixels, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                        DEFAULT_PITCH | FF_SWISS, family.c_str());
-}
-
-TEXTMETRICW MetricsOf(HDC context, HFONT font)
-{
-    HGDIOBJ previous = SelectObject(context, font);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(context, &metrics);
-    SelectObject(context, previous);
-    return metrics;
 }
 
 // A box selects its whole text when the focus comes to it from another control of the window,
@@ -113,6 +107,38 @@ bool IsKeyDown(int key)
     return (GetKeyState(key) & 0x8000) != 0;
 }
 
+// The resolution of the window's screen: GetDpiForWindow where the system has it (Windows 10
+// 1607 and later), the system's resolution otherwise.
+int WindowDpi(HWND window)
+{
+    using Function = UINT(WINAPI*)(HWND);
+    static const auto function = reinterpret_cast<Function>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    if (function != nullptr) {
+        if (const UINT dpi = function(window); dpi != 0) return static_cast<int>(dpi);
+    }
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : layout::kDesignedPixelsPerInch;
+}
+
+// What the frame and caption bar of the window add to its client area at a resolution.
+SIZE FrameExtra(HWND window, int dpi)
+{
+    using Function = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+    static const auto function = reinterpret_cast<Function>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)) & ~(WS_HSCROLL | WS_VSCROLL);
+    const auto extended = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE));
+    RECT rect{0, 0, 0, 0};
+    if (function != nullptr)
+        function(&rect, style, FALSE, extended, static_cast<UINT>(dpi));
+    else
+        AdjustWindowRectEx(&rect, style, FALSE, extended);
+    return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
 // The control whose name the label gives, or null when it names none.
 std::optional<Control> LabelledBy(Control label)
 {
@@ -152,9 +178,15 @@ MainWindow::MainWindow(HINSTANCE instance) : instance_(instance)
                     layout::kCreatedWidth, layout::kCreatedHeight, nullptr, nullptr, instance,
                     this);
     if (hwnd_ == nullptr) throw Exception(std::string(window::kCannotCreateWindow));
+    if (!scale_.IsIdentity()) {
+        // Its place in the units of its screen, whole on that screen.
+        SetWindowPos(hwnd_, nullptr, scale_(layout::kLeft), scale_(layout::kTop), 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     // The first size notification, before the window is first shown: a hidden window gets its
     // own only from ShowWindow, after activation has given a control the focus.
     OnSize(SIZE_RESTORED);
+    KeepOnScreen();
 }
 
 MainWindow::~MainWindow()
@@ -162,6 +194,7 @@ MainWindow::~MainWindow()
     if (hwnd_ != nullptr) DestroyWindow(hwnd_);
     if (windowFont_ != nullptr) DeleteObject(windowFont_);
     if (labelFont_ != nullptr) DeleteObject(labelFont_);
+    DeleteOldFonts();
 }
 
 HWND MainWindow::ControlHandle(Control control) const
@@ -204,6 +237,12 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SIZE:
         OnSize(wParam);
         return 0;
+    case WM_DPICHANGED:
+        OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
+    case kGetDpiScaledSize:
+        *reinterpret_cast<SIZE*>(lParam) = OuterSize(LOWORD(wParam));
+        return TRUE;
     case kLeaveMaximized:
         LeaveMaximized();
         return 0;
@@ -270,6 +309,10 @@ bool MainWindow::PreTranslateMessage(MSG& message)
 
 void MainWindow::OnCreate()
 {
+    dpi_ = WindowDpi(hwnd_);
+    scale_ = DpiScale(dpi_);
+    picture_.SetScale(scale_);
+    logo_.SetScale(scale_);
     MakeFonts();
     for (const window::AccessibleInfo& row : window::kAccessible)
         accessible_[static_cast<std::size_t>(row.control)] = {
@@ -402,18 +445,106 @@ bool MainWindow::IsOwnBox(HWND window) const
 
 // ---- Building -----------------------------------------------------------------------------------
 
+// The window's two fonts at the current scale; the ones they replace are deleted.
 void MainWindow::MakeFonts()
 {
     HDC screen = GetDC(nullptr);
-    const int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
     const std::wstring family = WindowFamily(screen);
-    windowFont_ = MakeFont(family, MulDiv(layout::kWindowFontPixels, pixelsPerInch,
-                                          layout::kDesignedPixelsPerInch), FW_NORMAL);
-    scale_ = ScaleFor(pixelsPerInch, MetricsOf(screen, windowFont_).tmHeight);
-    labelFont_ = MakeFont(family, scale_(layout::kLabelFontPixels), FW_BOLD);
     ReleaseDC(nullptr, screen);
-    if (windowFont_ == nullptr || labelFont_ == nullptr)
+    HFONT windowFont = MakeFont(family, scale_(layout::kWindowFontPixels), FW_NORMAL);
+    HFONT labelFont = MakeFont(family, scale_(layout::kLabelFontPixels), FW_BOLD);
+    if (windowFont == nullptr || labelFont == nullptr) {
+        if (windowFont != nullptr) DeleteObject(windowFont);
+        if (labelFont != nullptr) DeleteObject(labelFont);
         throw Exception(std::string(window::kOutOfResources));
+    }
+    std::swap(windowFont_, windowFont);
+    std::swap(labelFont_, labelFont);
+    // The controls still use the old ones until they are given these.
+    oldFonts_ = {windowFont, labelFont};
+}
+
+void MainWindow::DeleteOldFonts()
+{
+    for (HFONT& font : oldFonts_) {
+        if (font != nullptr) DeleteObject(font);
+        font = nullptr;
+    }
+}
+
+// A new resolution (the window moved to another screen, or the screen's scale changed): fonts,
+// controls and pictures at the new scale, then the rectangle the system suggests, kept whole on
+// the screen; the size rule then gives the window its own size there.
+void MainWindow::OnDpiChanged(int dpi, const RECT& suggested)
+{
+    dpi_ = dpi;
+    scale_ = DpiScale(dpi);
+    ScrollTo(0, 0);
+    MakeFonts();
+    extent_ = {};
+    for (const layout::ControlInfo& info : layout::kControls) PlaceControl(info);
+    DeleteOldFonts();
+    picture_.SetScale(scale_);
+    logo_.SetScale(scale_);
+    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    KeepOuterSize();
+    KeepOnScreen();
+    UpdateScrollBars();
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+// A control's place, size and font at the current scale; labels sized to their text.
+void MainWindow::PlaceControl(const layout::ControlInfo& info)
+{
+    HWND control = ControlHandle(info.control);
+    HFONT font = info.font == layout::Font::kLabel ? labelFont_ : windowFont_;
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SetWindowPos(control, nullptr, scale_(info.left) - scroll_.x, scale_(info.top) - scroll_.y,
+                 scale_(info.width), scale_(info.height), SWP_NOZORDER | SWP_NOACTIVATE);
+    if (info.kind == Kind::kLabel) SizeLabelToText(control, font);
+    RECT placed;
+    GetWindowRect(control, &placed);
+    MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&placed), 2);
+    extent_.cx = std::max(extent_.cx, placed.right + static_cast<int>(scroll_.x));
+    extent_.cy = std::max(extent_.cy, placed.bottom + static_cast<int>(scroll_.y));
+}
+
+SIZE MainWindow::OuterSize(int dpi) const
+{
+    // The client area as designed (the outer size less the frame at 96 pixels per inch), scaled,
+    // with the frame the window has now (the system's for the new resolution when asked ahead).
+    const SIZE designed = FrameExtra(hwnd_, layout::kDesignedPixelsPerInch);
+    const SIZE frame = dpi == dpi_ ? CurrentFrame() : FrameExtra(hwnd_, dpi);
+    const Scale scale = DpiScale(dpi);
+    return {scale(layout::kOuterWidth - designed.cx) + frame.cx,
+            scale(layout::kOuterHeight - designed.cy) + frame.cy};
+}
+
+SIZE MainWindow::CurrentFrame() const
+{
+    RECT outer, client;
+    GetWindowRect(hwnd_, &outer);
+    GetClientRect(hwnd_, &client);
+    const auto style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
+    // Scroll bars narrow the client area but are no part of the frame.
+    const int bars = (style & WS_VSCROLL) != 0 ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+    const int barsBelow = (style & WS_HSCROLL) != 0 ? GetSystemMetrics(SM_CYHSCROLL) : 0;
+    return {outer.right - outer.left - client.right - bars, outer.bottom - outer.top - client.bottom - barsBelow};
+}
+
+void MainWindow::KeepOnScreen()
+{
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+    RECT outer;
+    GetWindowRect(hwnd_, &outer);
+    const RECT& work = monitor.rcWork;
+    const Box kept = win32::KeepOnScreen({outer.left, outer.top, outer.right, outer.bottom},
+                                         {work.left, work.top, work.right, work.bottom});
+    if (kept.left != outer.left || kept.top != outer.top)
+        SetWindowPos(hwnd_, nullptr, kept.left, kept.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 HWND MainWindow::MakeControl(const layout::ControlInfo& info)
@@ -496,8 +627,9 @@ void MainWindow::ArrangeTabOrder()
 
 void MainWindow::KeepOuterSize()
 {
-    SetOuterWidth(layout::kOuterWidth);
-    SetOuterHeight(layout::kOuterHeight);
+    const SIZE outer = OuterSize(dpi_);
+    SetOuterWidth(outer.cx);
+    SetOuterHeight(outer.cy);
 }
 
 void MainWindow::SetOuterWidth(int width)
@@ -524,8 +656,9 @@ void MainWindow::LeaveMaximized()
     RECT maximised;
     GetWindowRect(hwnd_, &maximised);
     ShowWindow(hwnd_, SW_RESTORE);
-    SetWindowPos(hwnd_, nullptr, maximised.left, maximised.top, layout::kOuterWidth,
-                 layout::kOuterHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    const SIZE outer = OuterSize(dpi_);
+    SetWindowPos(hwnd_, nullptr, maximised.left, maximised.top, outer.cx, outer.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void MainWindow::UpdateScrollBars()

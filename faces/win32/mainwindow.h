@@ -16,7 +16,8 @@
 // in place at the first size notification. Initialize then gives the boxes their start texts,
 // draws, and loads the logo; the caller shows the window.
 //
-// Size rule (KeepOuterSize): after every change of size the outer width is set to 326, then the
+// Size rule (KeepOuterSize): after every change of size the outer width is set to 326 (at 96
+// pixels per inch; the scaled size at another resolution, see below), then the
 // outer height to 356, keeping the top-left corner; a setter that finds its value in place does
 // nothing, any other resizes the window at once and so runs the rule again, nested. A maximised
 // window leaves that state and keeps the corner the system gave it, with 326 x 356. Minimising
@@ -36,9 +37,12 @@
 // description following each draw. Each label is also made right before the box it names, in the
 // order of the child windows, where the system itself looks for a box's name.
 //
-// Other resolutions: controls, their positions and fonts are scaled as faces/win32/windowscale.h
-// says; the window keeps 326 x 356 and shows scroll bars when the controls reach past its client
-// area; a control that takes the focus is scrolled into view.
+// Other resolutions (per-monitor aware, v2): the whole window is scaled by its screen's resolution
+// as faces/win32/windowscale.h says: its place, its client area (the one 326 x 356 gives at 96
+// pixels per inch), the controls and fonts; the pictures in whole pixel blocks. WM_DPICHANGED (a
+// move to another screen, a new scale) rescales everything and takes the system's suggested
+// rectangle; the window is kept whole on its screen. Should the controls still reach past the
+// client area, scroll bars appear and a control that takes the focus is scrolled into view.
 //
 // Every message goes through one guard: an exception is shown in the error box (errorbox.h) and
 // never leaves the window procedure.
@@ -109,6 +113,12 @@ private:
     void OnMouseWheel(int delta);
 
     void MakeFonts();
+    void DeleteOldFonts();
+    void OnDpiChanged(int dpi, const RECT& suggested);
+    void PlaceControl(const layout::ControlInfo& info);
+    SIZE OuterSize(int dpi) const;
+    SIZE CurrentFrame() const;
+    void KeepOnScreen();
     HWND MakeControl(const layout::ControlInfo& info);
     void SizeLabelToText(HWND label, HFONT font);
     void ArrangeTabOrder();
@@ -132,6 +142,8 @@ private:
     window::WindowModel model_;
     HFONT windowFont_ = nullptr;
     HFONT labelFont_ = nullptr;
+    std::array<HFONT, 2> oldFonts_{};  // replaced by a change of resolution, deleted once unused
+    int dpi_ = layout::kDesignedPixelsPerInch;
     Scale scale_;
     SIZE extent_{};  // how far the controls reach, unscrolled
     POINT scroll_{};

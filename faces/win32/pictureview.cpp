@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "faces/win32/pictureview.h"
 
-#include <algorithm>
-
 #include "faces/win32/errorbox.h"
 
 namespace velmora::win32 {
@@ -53,6 +51,12 @@ void PictureView::SetBitmap(HBITMAP bitmap)
     if (hwnd_ != nullptr) InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
+void PictureView::SetScale(Scale scale)
+{
+    scale_ = scale;
+    if (hwnd_ != nullptr) InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
 LRESULT CALLBACK PictureView::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto* view = reinterpret_cast<PictureView*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
@@ -83,15 +87,22 @@ void PictureView::Paint()
     if (bitmap_ != nullptr) {
         BITMAP info{};
         GetObjectW(bitmap_, sizeof info, &info);
-        const int width = std::min<int>(info.bmWidth, client.right);
-        const int height = std::min<int>(info.bmHeight, client.bottom);
+        const PictureFit fit = FitPicture(info.bmWidth, info.bmHeight, scale_);
+        const int width = info.bmWidth * fit.factor;
+        const int height = info.bmHeight * fit.factor;
         HDC source = CreateCompatibleDC(target);
         if (source != nullptr) {
             HGDIOBJ previous = SelectObject(source, bitmap_);
-            BitBlt(target, 0, 0, width, height, source, 0, 0, SRCCOPY);
+            if (fit.factor == 1) {
+                BitBlt(target, fit.left, fit.top, width, height, source, 0, 0, SRCCOPY);
+            } else {
+                SetStretchBltMode(target, COLORONCOLOR);  // whole blocks, no smoothing
+                StretchBlt(target, fit.left, fit.top, width, height, source, 0, 0, info.bmWidth,
+                           info.bmHeight, SRCCOPY);
+            }
             SelectObject(source, previous);
             DeleteDC(source);
-            ExcludeClipRect(target, 0, 0, width, height);
+            ExcludeClipRect(target, fit.left, fit.top, fit.left + width, fit.top + height);
         }
     }
     FillRect(target, &client, GetSysColorBrush(COLOR_BTNFACE));

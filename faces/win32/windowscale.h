@@ -1,11 +1,18 @@
 // SPDX-License-Identifier: MIT
 // Fitting the window's design to the running system, without any toolkit: scaling and scrolling.
 //
-// Scale: the window is designed at 96 pixels per inch, where its font is 13 pixels high. Where the
-// system runs at another resolution, the controls' positions, sizes and own fonts are multiplied by
-// the ratio of the font's text height there to 13 (rounded to the nearest whole pixel, halves away
-// from zero). At 96 pixels per inch nothing is scaled, whichever font stands in for the designed
-// one, so the window is exact as designed there. The window's own outer size is never scaled.
+// Scale: the window is designed at 96 pixels per inch. On a screen of another resolution the
+// whole window is scaled by the ratio of the two (DpiScale): its place, its client area, the
+// controls' positions and sizes and the fonts (rounded to the nearest whole pixel, halves away
+// from zero); only the frame is the system's at that resolution. At 96 pixels per inch nothing is
+// scaled, so the window is exact as designed there.
+//
+// Pictures are never smoothed: a picture that would take w x h at the scale is shown in whole
+// pixel blocks, at the largest whole multiple of its size that fits there (1 at least), centred
+// in that room (FitPicture). At a whole-number scale it fills the room exactly.
+//
+// KeepOnScreen: a window rectangle moved, not resized, so that it lies within the work area, its
+// top-left corner first when it is larger.
 //
 // Scrolling, along one axis: the controls reach to `extent`, the client area shows `visible`
 // pixels of it from `offset` on. The offset runs from 0 to MaxScroll; ScrollToShow gives the
@@ -33,10 +40,39 @@ struct Scale {
     constexpr bool IsIdentity() const { return numerator == denominator; }
 };
 
-constexpr Scale ScaleFor(int pixelsPerInch, int textHeight)
+constexpr Scale DpiScale(int pixelsPerInch)
 {
-    if (pixelsPerInch == layout::kDesignedPixelsPerInch || textHeight <= 0) return {};
-    return {textHeight, layout::kDesignedTextHeight};
+    if (pixelsPerInch <= 0) return {};
+    return {pixelsPerInch, layout::kDesignedPixelsPerInch};
+}
+
+struct PictureFit {
+    int factor;      // each pixel becomes a factor x factor block
+    int left, top;   // the picture's corner in the room
+};
+
+constexpr PictureFit FitPicture(int width, int height, Scale scale)
+{
+    if (width <= 0 || height <= 0) return {1, 0, 0};
+    const int roomWidth = scale(width);
+    const int roomHeight = scale(height);
+    const int factor = std::max(1, std::min(roomWidth / width, roomHeight / height));
+    return {factor, std::max(0, (roomWidth - factor * width) / 2),
+            std::max(0, (roomHeight - factor * height) / 2)};
+}
+
+struct Box {
+    int left, top, right, bottom;
+    friend constexpr bool operator==(const Box&, const Box&) = default;
+};
+
+constexpr Box KeepOnScreen(const Box& window, const Box& workArea)
+{
+    const int width = window.right - window.left;
+    const int height = window.bottom - window.top;
+    const int left = std::max(workArea.left, std::min(window.left, workArea.right - width));
+    const int top = std::max(workArea.top, std::min(window.top, workArea.bottom - height));
+    return {left, top, left + width, top + height};
 }
 
 constexpr int MaxScroll(int extent, int visible)

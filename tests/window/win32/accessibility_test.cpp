@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The Win32 window as a screen reader and a keyboard user find it: every control's name, role and
 // description through MSAA (oleacc), the picture's description after each draw, the order of the
-// child windows, where a box's label must come right before it, the focus always drawn, and the
-// system's colours followed around the code. Needs a display: tests/window/win32/e2e.sh runs
+// child windows, where a box's label must come right before it, the focus always drawn, the
+// system's colours followed around the code, and a change of resolution (WM_DPICHANGED). Needs a display: tests/window/win32/e2e.sh runs
 // it under wine on its own. The questions are asked in this process, where the window is (wine
 // refuses MSAA questions from another process).
 #include <windows.h>
@@ -10,9 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "engine/barcode/drawing.h"
+#include "engine/barcode/numberentry.h"
 #include "faces/win32/mainwindow.h"
 #include "faces/window/layout.h"
 #include "system/windows/widetext.h"
@@ -179,6 +182,98 @@ TEST_F(Win32Accessibility, SystemColoursChangedWhileRunningAreFollowedExceptByTh
     EXPECT_EQ(spare, dark[0]);
     EXPECT_EQ(frame, RGB(0, 0, 0));
     EXPECT_EQ(paper, RGB(255, 255, 255));
+}
+
+// Pixels of the picture control, from its corner, that differ from `expected` shown in
+// factor x factor blocks.
+int BlockDifference(HWND picture, const Bitmap& expected, int factor)
+{
+    const int width = expected.Width() * factor;
+    const int height = expected.Height() * factor;
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HDC screen = GetDC(picture);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP copy = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(memory, copy);
+    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    int different = 0;
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const Color colour = expected.Pixel(x / factor, y / factor);
+            const std::uint32_t want = (std::uint32_t{colour.red} << 16) | (std::uint32_t{colour.green} << 8) | colour.blue;
+            if ((pixels[y * width + x] & 0xFFFFFF) != want) ++different;
+        }
+    SelectObject(memory, previous);
+    DeleteObject(copy);
+    DeleteDC(memory);
+    ReleaseDC(picture, screen);
+    return different;
+}
+
+void Pump()
+{
+    for (int i = 0; i < 20; ++i) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        Sleep(10);
+    }
+}
+
+// A control's rectangle in the client area: "left top width height".
+std::string PlaceOf(HWND control)
+{
+    RECT rect;
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return std::to_string(rect.left) + " " + std::to_string(rect.top) + " " +
+           std::to_string(rect.right - rect.left) + " " + std::to_string(rect.bottom - rect.top);
+}
+
+// Moved to a screen at 200 % (WM_DPICHANGED, as Windows sends it): the window takes the suggested
+// corner and the size of its scaled design, the controls and fonts double, the picture is shown in
+// exact 2 x 2 blocks; moved back to 100 %, it is exactly as designed again.
+TEST_F(Win32Accessibility, AChangeOfResolutionScalesTheWholeWindowWithoutBlur)
+{
+    HWND window = window_->Handle();
+    HWND picture = window_->ControlHandle(layout::kPicture);
+    HWND button = window_->ControlHandle(layout::kDrawButton);
+    const Bitmap zeros = DrawPicture(CodeNumbers(0, 0, 0));
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    RECT client96;
+    GetClientRect(window, &client96);
+
+    RECT suggested{100, 60, 700, 760};  // the window keeps its own size, at that corner
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump();
+    RECT outer, client;
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    EXPECT_EQ(outer.left, 100);
+    EXPECT_EQ(outer.top, 60);
+    EXPECT_EQ(client.right, 2 * client96.right);
+    EXPECT_EQ(client.bottom, 2 * client96.bottom);
+    EXPECT_EQ(PlaceOf(button), "32 480 242 50");
+    EXPECT_EQ(PlaceOf(picture), "32 160 562 290");
+    EXPECT_EQ(PlaceOf(window_->ControlHandle(layout::kMiddleBox)), "256 80 82 42");
+    EXPECT_EQ(BlockDifference(picture, zeros, 2), 0);
+    EXPECT_EQ(GetScrollPos(window, SB_VERT), 0);
+    EXPECT_EQ(GetWindowLongPtrW(window, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), 0);  // all shown
+
+    RECT back{248, 122, 248 + 326, 122 + 356};
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&back));
+    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump();
+    GetWindowRect(window, &outer);
+    EXPECT_EQ(outer.left, 248);
+    EXPECT_EQ(outer.top, 122);
+    EXPECT_EQ(outer.right - outer.left, 326);
+    EXPECT_EQ(outer.bottom - outer.top, 356);
+    EXPECT_EQ(PlaceOf(button), "16 240 121 25");
+    EXPECT_EQ(BlockDifference(picture, zeros, 1), 0);
 }
 
 // Where the system looks for a box's name: each label is the child window right before its box.

@@ -8,8 +8,9 @@
 # process), start-up (place, size, boxes, focus, picture), a typed draw with Tab and Enter in a
 # box, the error box closed with Enter, Ctrl+C, two saves through the dialog, the second with
 # Ctrl+S from a box (placement, ".bmp" added, the remembered name, replacing without a question),
-# the size rule (resize, move, maximise, minimise and restore), closing, and the window at 144
-# pixels per inch.
+# the size rule (resize, move, maximise, minimise and restore), closing, the window at 144 pixels
+# per inch (scaled as a whole, a change of resolution in win32accessibility_test.exe), and dark
+# system colours.
 # Usage: tests/window/win32/e2e.sh [BUILD_DIR]   (default: build/windows)
 set -euo pipefail
 cd "$(dirname "$0")/../../.."
@@ -55,15 +56,16 @@ boxes() { for box in code_decimal3 code_decimal2 code_decimal1; do probe text "$
 no_errorbox() { ! probe errorbox >/dev/null; }
 has_savedialog() { probe savedialog >/dev/null; }
 
-# The picture shown (280 x 140 at Image1's top-left corner) equals the BMP file $1.
+# The picture shown (280 x 140 at Image1's top-left corner, or DX, DY from it) equals the BMP
+# file $1.
 picture_is() {
   local x y
   read -r x y _ < <(probe control Image1)
   xwd -root -silent -out "$work/screen.xwd"
-  [ "$(compare -metric AE "xwd:$work/screen.xwd[280x140+$x+$y]" "$1" null: 2>&1)" = 0 ]
+  [ "$(compare -metric AE "xwd:$work/screen.xwd[280x140+$((x + ${2:-0}))+$((y + ${3:-0}))]" "$1" null: 2>&1)" = 0 ]
 }
-expect_picture() {  # NAME BMP
-  if until_true 10 picture_is "$2"; then pass "$1"; else fail "$1" "image différente de $2"; fi
+expect_picture() {  # NAME BMP [DX DY]
+  if until_true 10 picture_is "${@:2}"; then pass "$1"; else fail "$1" "image différente de $2"; fi
 }
 expect() {  # NAME WANT COMMAND...: COMMAND prints WANT within 10 s
   local name=$1 want=$2
@@ -123,6 +125,7 @@ start_app
 expect "fenêtre à 248,122 en 326 x 356" "248 122 326 356" probe rect
 expect "cases à 0" "0 0 0" boxes
 expect "focus sur BitBtn1 au départ" BitBtn1 probe focus
+read -r _ _ client_width client_height < <(probe client)
 expect_picture "image de départ = velmora-cli draw 0 0 0" "$work/000.bmp"
 
 # A typed draw: Tab steps from box to box selecting its text, Enter in a box draws.
@@ -227,14 +230,21 @@ expect "réduite puis restaurée : même place et taille" "$corner" probe rect
 probe close
 if until_true 10 bash -c "! kill -0 $app_pid 2>/dev/null"; then pass "fermeture sans question"; app_pid=; else fail "fermeture sans question"; fi
 
-# At 144 pixels per inch: the window keeps its size, the controls grow with the font, scroll bars
-# appear, and every control reached with Tab is scrolled into view.
+# At 144 pixels per inch (150 %): the whole window is scaled, its place, its client area, its
+# controls and fonts; no scroll bar; the picture unscaled in whole pixels, centred in the room of
+# 420 x 210 it would take; every control reached with Tab is in view.
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
 wineserver -w
 start_app
-expect "144 ppp : fenêtre à 248,122 en 326 x 356" "248 122 326 356" probe rect
-read -r _ _ width _ < <(probe control BitBtn1)
-if [ "${width:-0}" -gt 121 ]; then pass "144 ppp : boutons agrandis ($width px)"; else fail "144 ppp : boutons agrandis" "${width:-?} px"; fi
+half_up() { echo $(( ($1 * 3 + 1) / 2 )); }
+corner() { probe rect | cut -d' ' -f1,2; }
+client_size() { probe client | cut -d' ' -f3,4; }
+control_size() { probe control "$1" | cut -d' ' -f3,4; }
+expect "144 ppp : fenêtre à 372,183" "372 183" corner
+expect "144 ppp : zone cliente 1,5 fois celle de 96 ppp" "$(half_up "$client_width") $(half_up "$client_height")" client_size
+expect "144 ppp : pas de barres de défilement" "none none" probe scroll
+expect "144 ppp : boutons agrandis" "182 38" control_size BitBtn1
+expect_picture "144 ppp : image nette, centrée" "$work/000.bmp" 70 35
 # Inside: the control's rectangle lies within the client area's.
 inside() {
   local cx cy cw ch x y w h
