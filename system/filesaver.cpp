@@ -37,9 +37,10 @@ inline constexpr int kTemporaryAttempts = 100;
     throw FileCreateError(Describe(Reason::kCannotCreateFile, {name}), name, cause);
 }
 
-[[noreturn]] void ThrowWriteError(Reason cause)
+// The file was not created either: the target keeps what it had.
+[[noreturn]] void ThrowWriteError(const std::string& name, Reason cause)
 {
-    throw WriteError(std::string(Text(Reason::kWriteError)), {}, cause);
+    throw WriteError(Describe(Reason::kCannotCreateFile, {name}), name, cause);
 }
 
 [[noreturn]] void ThrowExists(const std::string& name)

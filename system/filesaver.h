@@ -24,15 +24,17 @@
 // target as it was. A device is opened when the saver is made and written chunk by chunk.
 //
 // Failures:
-//   FileCreateError  "Impossible de créer le fichier <name>"  the file cannot be opened or created:
-//                    missing folder, a folder as target, no right to write the file or in its
-//                    folder, a name the system refuses
-//   WriteError       "Erreur d'écriture dans le flux"  a write stored fewer bytes than given (disk
-//                    full, device error), or flushing failed
+//   FileCreateError  "Impossible de créer le fichier <name> : <cause>"  the file cannot be opened or
+//                    created: missing folder, a folder as target, no right to write the file or in
+//                    its folder, a name the system refuses
+//   WriteError       the same sentence ("... : disque plein"): a write stored fewer bytes than
+//                    given (disk full, device error), or flushing or naming the file failed, so
+//                    the file was not created either
 //   FileExistsError  "Le fichier <name> existe déjà"  the target exists and replacing was not
 //                    allowed
-// <name> is the name as given, unchanged; it is the failure's Subject(), and Cause() says why when
-// the system told (dossier introuvable, permission refusée, disque plein...).
+// <name> is the name as given, unchanged; it is the failure's Subject(). The cause is what the
+// system told (dossier introuvable, permission refusée, disque plein...), also the failure's
+// Cause(); without one the sentence ends at the name.
 #pragma once
 
 #include <cstdint>

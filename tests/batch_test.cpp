@@ -443,7 +443,8 @@ TEST(BatchNearlyFullDisk, WritesWhatOneWorkerWouldWrite)
     const ProcessResult one = run("1");
     ASSERT_EQ(Entries(disk.Path() + "/out"),
               (std::set<std::string>{"1_1_1.bmp", "2_2_2.bmp", "3_3_3.bmp"}));
-    EXPECT_NE(one.err.find("velmora-cli: ligne 4 : Erreur d'écriture dans le flux : disque plein.\n"),
+    EXPECT_NE(one.err.find("velmora-cli: ligne 4 : Impossible de créer le fichier out/4_4_4.bmp : "
+                           "disque plein.\n"),
               std::string::npos);
     for (int round = 0; round < 20; ++round) {
         const ProcessResult many = run("8");

@@ -106,6 +106,7 @@ TEST_F(SaveBytesTest, WritesADeviceWhereItStands)
 struct Unopenable {
     const char* name;
     const char* relative;  // under the test folder
+    const char* cause;     // as the message says it
 };
 
 class SaveBytesCreateError : public SaveBytesTest, public ::testing::WithParamInterface<Unopenable> {};
@@ -119,7 +120,8 @@ TEST_P(SaveBytesCreateError, ReportsTheNameUnchangedAndCreatesNothing)
         SaveBytes(name, Bytes(100, 1));
         FAIL() << "saved " << name;
     } catch (const FileCreateError& error) {
-        EXPECT_EQ(std::string(error.what()), "Impossible de créer le fichier " + name);
+        EXPECT_EQ(std::string(error.what()),
+                  "Impossible de créer le fichier " + name + " : " + GetParam().cause);
     }
     EXPECT_TRUE(OtherEntries({"folder.bmp", "file.bmp"}).empty());
     EXPECT_TRUE(fs::is_empty(dir_ / "folder.bmp"));
@@ -130,11 +132,11 @@ const std::string kLongName = std::string(300, 'a') + ".bmp";  // longer than a 
 
 INSTANTIATE_TEST_SUITE_P(
     Names, SaveBytesCreateError,
-    ::testing::Values(Unopenable{"MissingFolder", "missing/x.bmp"},
-                      Unopenable{"FolderAsTarget", "folder.bmp"},
-                      Unopenable{"FileAsFolder", "file.bmp/x.bmp"},
-                      Unopenable{"TrailingSlash", "new/"},
-                      Unopenable{"NameTooLong", kLongName.c_str()}),
+    ::testing::Values(Unopenable{"MissingFolder", "missing/x.bmp", "dossier introuvable"},
+                      Unopenable{"FolderAsTarget", "folder.bmp", "c'est un dossier"},
+                      Unopenable{"FileAsFolder", "file.bmp/x.bmp", "dossier introuvable"},
+                      Unopenable{"TrailingSlash", "new/", "dossier introuvable"},
+                      Unopenable{"NameTooLong", kLongName.c_str(), "nom trop long"}),
     [](const auto& test_info) { return std::string(test_info.param.name); });
 
 TEST_F(SaveBytesTest, AnEmptyNameIsACreateError)
@@ -226,7 +228,8 @@ TEST_F(SaveBytesTest, AFullDiskLeavesThePreviousFileWhole)
         const rlimit limit{50000, 50000};
         ::setrlimit(RLIMIT_FSIZE, &limit);
     });
-    EXPECT_EQ(outcome, "write: Erreur d'écriture dans le flux");
+    EXPECT_EQ(outcome, "write: Impossible de créer le fichier " + PathOf("full.bmp") + " : " +
+                           "fichier trop grand");
     EXPECT_EQ(test::ReadFileBytes(PathOf("full.bmp")), Bytes(1000, 1));
     EXPECT_TRUE(OtherEntries({"full.bmp"}).empty());
 }
@@ -243,7 +246,8 @@ TEST_F(SaveBytesTest, AFileTheUserMayNotWriteIsACreateErrorAndUnchanged)
                 ::_exit(1);
         }
     });
-    EXPECT_EQ(outcome, "create: Impossible de créer le fichier " + PathOf("readonly.bmp"));
+    EXPECT_EQ(outcome,
+              "create: Impossible de créer le fichier " + PathOf("readonly.bmp") + " : permission refusée");
     EXPECT_EQ(test::ReadFileBytes(PathOf("readonly.bmp")), Bytes(4, 4));
     EXPECT_TRUE(OtherEntries({"readonly.bmp"}).empty());
 }

@@ -88,7 +88,8 @@ TEST_F(SaveOnWindows, NamesOutsideTheAnsiCodePageAreSaved)
 
 struct CreateErrorCase {
     const char* title;
-    const char* file;  // in the test folder
+    const char* file;   // in the test folder
+    const char* cause;  // as the message says it
 };
 
 class SaveOnWindowsCreateError : public SaveOnWindows,
@@ -105,7 +106,7 @@ TEST_P(SaveOnWindowsCreateError, ReportsTheNameAsGivenAndChangesNothing)
         SaveBytes(name, Bytes(100, 1));
         FAIL() << "saved " << name;
     } catch (const FileCreateError& error) {
-        EXPECT_EQ(error.Message(), "Impossible de créer le fichier " + name);
+        EXPECT_EQ(error.Message(), "Impossible de créer le fichier " + name + " : " + GetParam().cause);
     }
     EXPECT_EQ(Read("readonly.bmp"), Bytes(3, 3));
     EXPECT_EQ(Entries(), (std::vector<std::string>{"folder.bmp", "readonly.bmp"}));
@@ -115,11 +116,13 @@ TEST_P(SaveOnWindowsCreateError, ReportsTheNameAsGivenAndChangesNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Names, SaveOnWindowsCreateError,
-    ::testing::Values(CreateErrorCase{"ReadOnlyTarget", "readonly.bmp"},
-                      CreateErrorCase{"FolderAsTarget", "folder.bmp"},
-                      CreateErrorCase{"MissingFolder", "missing\\x.bmp"},
-                      CreateErrorCase{"ForbiddenCharacter", "a<b>.bmp"},
-                      CreateErrorCase{"NotUtf8", "\xE9t\xE9.bmp"}),
+    ::testing::Values(CreateErrorCase{"ReadOnlyTarget", "readonly.bmp", "permission refusée"},
+                      CreateErrorCase{"FolderAsTarget", "folder.bmp", "c'est un dossier"},
+                      CreateErrorCase{"MissingFolder", "missing\\x.bmp", "dossier introuvable"},
+                      CreateErrorCase{"ForbiddenCharacter", "a<b>.bmp",
+                                      "nom refusé par le système de fichiers"},
+                      CreateErrorCase{"NotUtf8", "\xE9t\xE9.bmp",
+                                      "nom refusé par le système de fichiers"}),
     [](const auto& test_info) { return std::string(test_info.param.title); });
 
 TEST_F(SaveOnWindows, AnEmptyNameIsACreateError)

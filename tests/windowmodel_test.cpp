@@ -82,11 +82,15 @@ TEST(WindowModel, SaveWritesThePictureShownInTheDefaultFormat)
     EXPECT_EQ(test::ReadFileBytes(folder / "b.png"),
               EncodePicture(CodeNumbers(200, 17, 255), PictureFormat::kPng, {.title = model.Title()}));
 
+    // The error box says the file and why, as velmora-cli does.
+    const std::string missing = folder / "missing/c.bmp";
     try {
-        model.Save(folder / "missing/c.bmp");
+        model.Save(missing);
         ADD_FAILURE() << "saved";
     } catch (const FileCreateError& error) {
         EXPECT_EQ(error.Cause(), Reason::kFolderNotFound);
+        EXPECT_EQ(window::ErrorBoxText(std::current_exception()),
+                  "Impossible de créer le fichier " + missing + " : dossier introuvable.");
     }
 }
 
@@ -119,6 +123,11 @@ TEST(ErrorBoxText, OneTextForEveryKindOfException)
               "'12 ' n'est pas une valeur entière correcte.");
     EXPECT_EQ(shown(FileCreateError("Impossible de créer le fichier a.")),
               "Impossible de créer le fichier a.");  // ends in ".": no second period
+    EXPECT_EQ(shown(FileCreateError("Impossible de créer le fichier a.bmp", "a.bmp",
+                                    Reason::kPermission)),
+              "Impossible de créer le fichier a.bmp : permission refusée.");
+    EXPECT_EQ(shown(WriteError("Impossible de créer le fichier a.bmp", "a.bmp", Reason::kDiskFull)),
+              "Impossible de créer le fichier a.bmp : disque plein.");
     EXPECT_EQ(shown(WriteError(std::string("nul \0 gardé", 12))),
               std::string("nul \0 gardé.", 13));  // the whole message, past a NUL
     EXPECT_EQ(shown(std::runtime_error("autre")), "autre.");

@@ -7,11 +7,13 @@
 // error box and velmora-cli add it by the rule of DisplayText. The faces say their own words
 // (usage, window messages) themselves.
 //
-// A failure is an exception derived from velmora::Exception, whose Message() is the French message
-// the user reads (what() gives the same text but stops at a NUL character, which a text read from a
-// file may hold). It may name the outside text its message quotes (a box text, a file name) as its
-// Subject(), so that a terminal can show that text shortened, and why a file could not be used as
-// its Cause(): one of the reasons of a file below, said after the message and " : ".
+// A failure is an exception derived from velmora::Exception, whose Message() is the whole French
+// message the user reads, in every face alike (what() gives the same text but stops at a NUL
+// character, which a text read from a file may hold). It may name the outside text its message
+// quotes (a box text, a file name) as its Subject(), so that a terminal can show that text
+// shortened, and why a file could not be used as its Cause(): one of the reasons of a file below,
+// which the message already says after " : " ("Impossible de créer le fichier a.bmp : disque
+// plein"), kept apart for callers that act on it.
 #pragma once
 
 #include <cstdint>
@@ -191,10 +193,10 @@ std::string DisplayText(std::string_view message);
 
 class Exception : public std::runtime_error {
 public:
+    // The message is `message`, then " : " and the cause's text when there is a cause.
     explicit Exception(const std::string& message, std::string subject = {},
                        Reason cause = Reason::kNone)
-        : std::runtime_error(message), message_(message), subject_(std::move(subject)),
-          cause_(cause)
+        : Exception(WithCause(message, cause), std::move(subject), cause, 0)
     {
     }
     const std::string& Message() const noexcept { return message_; }
@@ -202,6 +204,12 @@ public:
     Reason Cause() const noexcept { return cause_; }
 
 private:
+    Exception(std::string&& whole, std::string&& subject, Reason cause, int)
+        : std::runtime_error(whole), message_(std::move(whole)), subject_(std::move(subject)),
+          cause_(cause)
+    {
+    }
+
     std::string message_;
     std::string subject_;
     Reason cause_;

@@ -60,7 +60,7 @@ void WriteErrorLine(std::string line) noexcept
 
 Failure Failure::From(const Exception& error)
 {
-    return {error.Message(), error.Subject(), error.Cause()};
+    return {error.Message(), error.Subject(), Reason::kNone};  // the message says its cause
 }
 
 std::string Failure::Text() const

@@ -843,7 +843,7 @@ void TestWindow::saveFailure()
 
     QCOMPARE(seen.count, 1);
     QCOMPARE(seen.title, QStringLiteral("Velmora"));
-    QCOMPARE(seen.text, QStringLiteral("Impossible de créer le fichier %1.").arg(missing));
+    QCOMPARE(seen.text, QStringLiteral("Impossible de créer le fichier %1 : dossier introuvable.").arg(missing));
     QCOMPARE(seen.icon, QMessageBox::Critical);
     QCOMPARE(saveDialog_->fileName(), missing);  // the failed name is offered next time
     QVERIFY(!QFileInfo::exists(missing));
