@@ -71,6 +71,23 @@ TEST_F(Decode, NamesEachFileAndEachFailure)
               "{\"file\":\"spotted.bmp\",\"error\":\"pixel noir en trop en (150, 120)\"}\n");
 }
 
+// batch names "-200_256_5.bmp" for a negative number: such a name is a file, and so is any
+// existing file whose name is no option.
+TEST_F(Decode, ReadsFilesWhoseNamesBeginWithADash)
+{
+    folder_.Write("-200_256_5.bmp", EncodeBmp(DrawPicture(CodeNumbers(-200, 256, 5))));
+    folder_.Write("-x.bmp", EncodeBmp(DrawPicture(CodeNumbers(1, 2, 3))));
+    ProcessResult result = Run({"-200_256_5.bmp", "-x.bmp", "-5.bmp"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.out, "-200_256_5.bmp : 200 128 5\n-x.bmp : 1 2 3\n");
+    EXPECT_EQ(result.err, "velmora-cli: -5.bmp : fichier introuvable.\n");
+    result = Run({"-y.bmp"});
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(result.err,
+              "velmora-cli: option inconnue : -y\n"
+              "Essayez « velmora-cli decode --help ».\n");
+}
+
 TEST_F(Decode, WithoutFilesOrWithAnUnknownOptionIsAUsageError)
 {
     EXPECT_EQ(Run({}).exit_code, 2);

@@ -22,6 +22,12 @@ constexpr std::array kOptions{
 };
 constexpr CommandSyntax kNumbers{"draw", "", "", kOptions, true};
 constexpr CommandSyntax kFiles{"batch", "", "", kOptions, false};
+// Operands that are files to read, of which these exist.
+constexpr CommandSyntax kReads{"decode", "", "", kOptions, false, "",
+                               [](std::string_view name) {
+                                   return name == "-x.bmp" || name == "-n" || name == "--dr" ||
+                                          name == "--";
+                               }};
 
 struct ParseCase {
     const char* name;
@@ -73,6 +79,12 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"dashAlone", &kFiles, {"-"}, "| -"},
         ParseCase{"valueStartingWithDash", &kNumbers, {"-o", "-", "-1"}, "output=- | -1"},
         ParseCase{"negativeIsAnOptionForFiles", &kFiles, {"-5"}, "erreur : option inconnue : -5"},
+        ParseCase{"fileNamedWithANegativeNumber", &kReads, {"-200_256_5.bmp", "-5"},
+                  "| -200_256_5.bmp -5"},
+        ParseCase{"existingFileThatIsNoOption", &kReads, {"-x.bmp", "-n"}, "no-clobber= | -x.bmp"},
+        ParseCase{"optionsWinOverFilesOfTheirName", &kReads, {"--dr", "--", "-n"},
+                  "dry-run= | -n"},
+        ParseCase{"missingFileThatIsNoOption", &kReads, {"-y.bmp"}, "erreur : option inconnue : -y"},
         ParseCase{"unknownLong", &kNumbers, {"--foo", "1", "2"}, "erreur : option inconnue : --foo"},
         ParseCase{"unknownLongWithValue", &kNumbers, {"--foo=1"}, "erreur : option inconnue : --foo"},
         ParseCase{"unknownShort", &kFiles, {"-x"}, "erreur : option inconnue : -x"},

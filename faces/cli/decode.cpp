@@ -15,6 +15,7 @@
 #include "faces/cli/output.h"
 #include "engine/codec/pictureformat.h"
 #include "system/input.h"
+#include "system/paths.h"
 
 namespace velmora::cli {
 namespace {
@@ -41,6 +42,13 @@ bool DecodeFile(const std::string& path, BarReading& reading, std::string& error
         error = Text(Reason::kOutOfMemory);
     }
     return false;
+}
+
+// Whether something of that name exists: then an argument such as "-200_256_5.bmp", which batch
+// names for a negative number, is a file to read rather than an unknown option.
+bool NamesFile(std::string_view argument)
+{
+    return KindOf(std::string(argument)).exists;
 }
 
 std::string Numbers(const BarReading& reading)
@@ -75,7 +83,8 @@ const CommandSyntax kDecodeCommand{
     "Lit des fichiers @READ@ de code-barres (« - » : l'entrée standard) et écrit les trois "
     "nombres qu'ils montrent, précédés du nom du fichier quand il y en a plusieurs. Une image "
     "agrandie (280N × 140N pixels en carrés de N × N) est lue aussi ; --json donne N (« scale »).",
-    kDecodeOptions, false, "lit des fichiers @READ@ de code-barres et écrit les trois nombres."};
+    kDecodeOptions, false, "lit des fichiers @READ@ de code-barres et écrit les trois nombres.",
+    NamesFile};
 
 int RunDecode(const ParsedArgs& args)
 {

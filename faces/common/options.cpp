@@ -91,11 +91,37 @@ void Record(ParsedArgs& parsed, const OptionSyntax& option, std::string spelling
     parsed.given.push_back({option.long_name, std::move(spelling), std::move(value)});
 }
 
+// Whether the argument is made of the command's options: a long option or a prefix of one (with
+// or without its value), or short options up to the first that takes a value.
+bool NamesOptions(std::string_view arg, const CommandSyntax& command)
+{
+    if (arg.starts_with("--")) {
+        const std::size_t equals = arg.find('=');
+        const std::string_view name = arg.substr(2, equals == arg.npos ? arg.npos : equals - 2);
+        const auto known = [&](const OptionSyntax& option) {
+            return option.long_name.starts_with(name);
+        };
+        return !name.empty() && (known(kHelpOption) || std::any_of(command.options.begin(),
+                                                                   command.options.end(), known));
+    }
+    for (std::size_t at = 1; at < arg.size(); ++at) {
+        const OptionSyntax* option = FindShort(command, arg[at]);
+        if (option == nullptr)
+            return false;
+        if (!option->value.empty())
+            return true;
+    }
+    return true;
+}
+
 bool IsOperand(std::string_view arg, const CommandSyntax& command)
 {
     if (arg.size() < 2 || arg.front() != '-')
         return true;
-    return command.numeric_operands && arg[1] >= '0' && arg[1] <= '9';
+    const bool files = command.names_file != nullptr;
+    if ((command.numeric_operands || files) && arg[1] >= '0' && arg[1] <= '9')
+        return true;
+    return files && arg != "--" && !NamesOptions(arg, command) && command.names_file(arg);
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 // "--output FILE" or "--output=FILE", a long option may be shortened to any unambiguous prefix,
 // options and operands in any order, "--" ends the options, and "-" alone is an operand. When a
 // command's operands are numbers, an argument made of "-" and a digit ("-5") is an operand too, so
-// negative numbers need no "--". Every command also takes -h/--help.
+// negative numbers need no "--". When they are file names, so is such an argument ("-200_1_2.bmp"),
+// and so is one that is none of the command's options but names an existing file. Every command
+// also takes -h/--help.
 //
 // ParseArgs throws UsageError, whose text names the problem in French (no final period): unknown
 // or ambiguous option, missing value, value given to a flag, empty value. It also gives the whole
@@ -51,6 +53,9 @@ struct CommandSyntax {
     std::span<const OptionSyntax> options;  // -h/--help is implied
     bool numeric_operands = false;          // "-5" is an operand
     std::string_view summary{};             // the command's line in a program's general help
+    // For a command whose operands are file names: whether a file (or folder) of that name exists.
+    // Then "-5..." is an operand too, and so is an argument that names no option but a file.
+    bool (*names_file)(std::string_view argument) = nullptr;
 };
 
 // -h/--help, which every command takes.
