@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -127,6 +128,24 @@ TEST(Cli, HelpAndVersionGoToStandardOutput)
         EXPECT_EQ(result.err, "");
     }
     EXPECT_NE(Cli({"batch", "--help"}).out.find("  -n, --no-clobber "), std::string::npos);
+}
+
+// Every help fits an 80-column console: no line longer than 80 characters.
+TEST(Cli, HelpLinesFitEightyColumns)
+{
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--help"}, {"draw", "--help"}, {"batch", "--help"}, {"decode", "--help"},
+             {"pattern", "--help"}, {"sheet", "--help"}, {"templates", "--help"}}) {
+        const std::string out = Cli(args).out;
+        std::size_t start = 0;
+        for (std::size_t end; (end = out.find('\n', start)) != std::string::npos; start = end + 1) {
+            const std::string line = out.substr(start, end - start);
+            const auto characters = std::count_if(line.begin(), line.end(), [](char c) {
+                return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+            });
+            EXPECT_LE(characters, 80) << args[0] << " : " << line;
+        }
+    }
 }
 
 // Output that cannot be written: a full device, or a pipe nobody reads any more.

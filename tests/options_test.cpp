@@ -121,5 +121,39 @@ TEST(CommandHelp, ListsEveryOptionOfTheTableAndHelp)
               "  -h, --help              affiche cette aide\n");
 }
 
+// A usage line goes on under the synopsis's first character, cut between words and never inside
+// brackets; an option's help goes on under its first word.
+TEST(CommandHelp, KeepsEveryLineWithinTheWidth)
+{
+    struct Case {
+        std::string_view synopsis;
+        std::size_t width;
+        const char* lines;
+    };
+    for (const Case& c : {
+             Case{"[-o F] A B", 80, "Usage : x [-o F] A B\n"},
+             Case{"[-o F] [--force | -n] A", 20, "Usage : x [-o F]\n          [--force | -n]\n          A\n"},
+             Case{"[--force | -n] A", 16, "Usage : x [--force | -n]\n          A\n"},  // too long alone
+             Case{"[-é É] [-o F]", 23, "Usage : x [-é É] [-o F]\n"},  // characters, not bytes
+             Case{"[-o F]\n       A", 80, "Usage : x [-o F] A\n"},     // a hand-made break
+         }) {
+        EXPECT_EQ(UsageLines("Usage : x ", c.synopsis, c.width), c.lines) << c.synopsis;
+    }
+
+    static constexpr std::array options{OptionSyntax{
+        'o', "output", "FICHIER", "",
+        "fichier à écrire (par défaut velmora.bmp, .png… ; « - » : la sortie standard)"}};
+    static constexpr CommandSyntax command{"draw", "[-o FICHIER] A", "Dessine.\n", options, true};
+    EXPECT_EQ(CommandHelp(command),
+              "Usage : velmora-cli draw [-o FICHIER] A\n"
+              "\n"
+              "Dessine.\n"
+              "\n"
+              "Options :\n"
+              "  -o, --output=FICHIER    fichier à écrire (par défaut velmora.bmp, .png… ;\n"
+              "                          « - » : la sortie standard)\n"
+              "  -h, --help              affiche cette aide\n");
+}
+
 }  // namespace
 }  // namespace velmora::cli

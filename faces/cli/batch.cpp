@@ -56,8 +56,9 @@ constexpr std::array kBatchOptions{
 }  // namespace
 
 const CommandSyntax kBatchCommand{
-    "batch", "[-d DOSSIER] [-j N] [--force | -n] [--dry-run] [--json] [--format F] [--scale N]\n"
-    "       [--dpi D] [FICHIER | -]",
+    "batch",
+    "[-d DOSSIER] [-j N] [--force | -n] [--dry-run] [--json] [--format F] [--scale N] [--dpi D] "
+    "[FICHIER | -]",
     "Écrit une image par ligne d'un fichier CSV (l'entrée standard pour « - » ou sans fichier) : "
     "GAUCHE, MILIEU, DROITE et un NOM facultatif, séparés par des tabulations, des « ; » ou des "
     "« , ». Sans NOM, l'image s'appelle G_M_D.bmp (@OTHER_EXTENSIONS@ avec --format) d'après les "

@@ -44,8 +44,8 @@ constexpr CommandSyntax kDrawCommand{
     "existant est remplacé sans jamais être perdu : il garde son contenu si l'écriture échoue.\n\n"
     "@NUMBERS_HELP@\n\n"
     "Exemples :\n"
-    "  velmora-cli draw --scale 4 --dpi 300 -o etiquette.png 1 2 3   (impression à 300 dpi)\n"
-    "  velmora-cli draw -o code.svg 1 2 3                           (SVG pour un document)",
+    "  velmora-cli draw --scale 4 --dpi 300 -o etiquette.png 1 2 3  (à imprimer)\n"
+    "  velmora-cli draw -o code.svg 1 2 3                          (pour un document)",
     kDrawOptions, true, "enregistre l'image du code-barres en fichier @WRITTEN@."};
 
 constexpr OptionSyntax kVersionOption{'\0', "version", "", "", "affiche le nom et la version"};

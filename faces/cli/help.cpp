@@ -38,16 +38,41 @@ std::vector<std::string> Units(std::string_view paragraph)
     return units;
 }
 
-std::string WrapParagraph(std::string_view paragraph, std::size_t width)
+// A synopsis's words, where a bracketed group ("[--force | -n]") stays whole; a line break counts
+// as a space.
+std::vector<std::string> SynopsisUnits(std::string_view synopsis)
+{
+    std::vector<std::string> units;
+    int depth = 0;
+    for (std::size_t at = 0; at < synopsis.size();) {
+        const std::size_t space = std::min(synopsis.find_first_of(" \n", at), synopsis.size());
+        const std::string_view word = synopsis.substr(at, space - at);
+        at = space + 1;
+        if (word.empty())
+            continue;
+        if (depth > 0)
+            units.back() += " " + std::string(word);
+        else
+            units.emplace_back(word);
+        depth += static_cast<int>(std::count(word.begin(), word.end(), '[')) -
+                 static_cast<int>(std::count(word.begin(), word.end(), ']'));
+    }
+    return units;
+}
+
+// The units on lines of at most `width` characters (a longer unit has a line of its own); the
+// text starts at column `column` of its first line, and every further line with `indent` spaces.
+std::string Fill(const std::vector<std::string>& units, std::size_t column, std::size_t indent,
+                 std::size_t width)
 {
     std::string out;
-    std::size_t column = 0;
-    for (const std::string& word : Units(paragraph)) {
+    const std::size_t start = column;
+    for (const std::string& word : units) {
         const std::size_t length = Characters(word);
-        if (column > 0 && column + 1 + length > width) {
-            out += '\n';
-            column = 0;
-        } else if (column > 0) {
+        if (column > start && column + 1 + length > width) {
+            out += '\n' + std::string(indent, ' ');
+            column = indent;
+        } else if (column > start) {
             out += ' ';
             ++column;
         }
@@ -55,6 +80,18 @@ std::string WrapParagraph(std::string_view paragraph, std::size_t width)
         column += length;
     }
     return out;
+}
+
+std::string WrapParagraph(std::string_view paragraph, std::size_t width)
+{
+    return Fill(Units(paragraph), 0, 0, width);
+}
+
+// `lead` then the text wrapped to kHelpWidth, its further lines under its first character.
+std::string Hanging(const std::string& lead, std::string_view text)
+{
+    const std::size_t indent = Characters(lead);
+    return lead + Fill(Units(text), indent, indent, kHelpWidth) + "\n";
 }
 
 // An option's line: "  -o, --output=FICHIER    fichier à écrire".
@@ -66,7 +103,7 @@ std::string OptionLine(const OptionSyntax& option)
     if (!option.value.empty())
         left += "=" + std::string(option.value);
     left.resize(std::max<std::size_t>(left.size() + 2, 26), ' ');
-    return left + QuoteFacts(OptionHelp(option)) + "\n";
+    return Hanging(left, QuoteFacts(OptionHelp(option)));
 }
 
 }  // namespace
@@ -89,11 +126,17 @@ std::string Wrap(std::string_view text, std::size_t width)
     return out;
 }
 
+std::string UsageLines(std::string_view lead, std::string_view synopsis, std::size_t width)
+{
+    const std::size_t indent = Characters(lead);
+    return std::string(lead) + Fill(SynopsisUnits(synopsis), indent, indent, width) + "\n";
+}
+
 std::string CommandHelp(const CommandSyntax& command)
 {
-    std::string help = "Usage : velmora-cli " + std::string(command.name) + " " +
-                       std::string(command.synopsis) + "\n\n" + Wrap(command.description) +
-                       "\n\nOptions :\n";
+    std::string help = UsageLines("Usage : velmora-cli " + std::string(command.name) + " ",
+                                  command.synopsis) +
+                       "\n" + Wrap(command.description) + "\n\nOptions :\n";
     for (const OptionSyntax& option : command.options)
         help += OptionLine(option);
     help += OptionLine(kHelpOption);
@@ -105,8 +148,7 @@ std::string GeneralHelp()
     std::string help = "Usage :\n";
     std::size_t widest = 0;
     for (const CommandSyntax* command : Commands()) {
-        help += "  velmora-cli " + std::string(command->name) + " " +
-                std::string(command->synopsis) + "\n";
+        help += UsageLines("  velmora-cli " + std::string(command->name) + " ", command->synopsis);
         widest = std::max(widest, command->name.size());
     }
     help += "  velmora-cli --help | --version\n\n";
@@ -114,7 +156,7 @@ std::string GeneralHelp()
     for (const CommandSyntax* command : Commands()) {
         std::string name(command->name);
         name.resize(widest + 3, ' ');
-        help += "  " + name + QuoteFacts(command->summary) + "\n";
+        help += Hanging("  " + name, QuoteFacts(command->summary));
     }
     help += "\n« velmora-cli COMMANDE --help » décrit une commande et ses options.\n\n";
     help += Wrap("Code de sortie : 0 réussi, 1 texte refusé, enregistrement ou écriture impossible "

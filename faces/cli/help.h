@@ -3,8 +3,10 @@
 // they quote (faces/cli/facts.h) and nothing else: a command's help lists every option of its
 // table; the general help lists every command of the program's table with its summary.
 //
-// A command's description is paragraphs separated by an empty line; each is wrapped to kHelpWidth
-// columns, except a block with lines that begin with two spaces (examples), which is kept as it is.
+// Every line fits in kHelpWidth columns, as a terminal of 80 shows it without wrapping: a usage
+// line goes on under its first argument, an option's or a command's help under its first word. A
+// command's description is paragraphs separated by an empty line; each is wrapped, except a block
+// with lines that begin with two spaces (examples), which is kept as it is.
 #pragma once
 
 #include <cstddef>
@@ -24,7 +26,12 @@ inline constexpr std::string_view kNumbersHelp =
     "32 bits, ou hexadécimal précédé de $, x, X, 0x ou 0X. Un texte qui commence par - (un nombre "
     "négatif) n'a pas besoin de « -- ».";
 
-// The command's help: usage line, description, and one line per option.
+// "<lead><synopsis>", cut between the synopsis's words (never inside brackets) so that each line
+// fits in `width` characters; the further lines start under the synopsis's first character.
+std::string UsageLines(std::string_view lead, std::string_view synopsis,
+                       std::size_t width = kHelpWidth);
+
+// The command's help: usage lines, description, and the options' lines.
 std::string CommandHelp(const CommandSyntax& command);
 
 // The general help, as --help prints it.

@@ -67,8 +67,8 @@ constexpr std::array kTemplatesOptions{
 
 const CommandSyntax kSheetCommand{
     "sheet",
-    "[-o FICHIER.pdf] [--template MODÈLE] [--start N] [--offset X,Y] [--dpi D]\n"
-    "       [--text] [--border] [--skip-errors] [FICHIER | -]",
+    "[-o FICHIER.pdf] [--template MODÈLE] [--start N] [--offset X,Y] [--dpi D] [--text] "
+    "[--border] [--skip-errors] [FICHIER | -]",
     "Écrit un fichier PDF de planches d'étiquettes, un code par ligne d'un fichier CSV (l'entrée "
     "standard pour « - » ou sans fichier), lignes lues comme par batch : GAUCHE, MILIEU, DROITE "
     "et un NOM facultatif, qui n'est pas imprimé. Chaque code est centré dans son étiquette, "
