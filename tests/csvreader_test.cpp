@@ -1,11 +1,18 @@
 // SPDX-License-Identifier: MIT
-// Reading batch input: separators, quotes, skipped lines, line numbers and malformed lines.
+// Reading batch input: separators, quotes, skipped lines, line numbers and malformed lines; how far
+// the reading has gone, as the progress line shows it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "faces/cli/csvreader.h"
+#include "faces/cli/linereader.h"
+#include "faces/cli/progressline.h"
+#include "system/input.h"
 
 namespace velmora::cli {
 namespace {
@@ -71,6 +78,53 @@ INSTANTIATE_TEST_SUITE_P(
         CsvCase{"nothing", "", ',', {}},
         CsvCase{"onlyBom", "\xEF\xBB\xBF", ',', {}}),
     [](const auto& test_case) { return std::string(test_case.param.name); });
+
+// The progress line's share follows the lines finished, not the bytes read ahead of them: a small
+// file read whole at once is not "100 %" from its first line.
+TEST(BatchProgress, ShareOfTheLinesFinished)
+{
+    struct Case {
+        const char* name;
+        InputProgress input;
+        unsigned long long finished;
+        double share;
+    };
+    for (const Case& c : {
+             Case{"smallFileReadWhole", {1700, 20000, 20000, true}, 23, 23.0 / 1700},
+             Case{"fileHalfRead", {1000, 50000, 100000, false}, 500, 0.25},
+             Case{"pipeBeingRead", {1000, 50000, 0, false}, 500, -1.0},
+             Case{"pipeEnded", {1700, 20000, 0, true}, 850, 0.5},
+             Case{"nothingReadYet", {0, 0, 100000, false}, 0, -1.0},
+             Case{"emptyInput", {0, 0, 0, true}, 0, -1.0},
+             Case{"neverAboveTheWhole", {10, 100, 200, false}, 30, 1.0},
+         }) {
+        EXPECT_DOUBLE_EQ(RunShare(c.input, c.finished), c.share) << c.name;
+    }
+}
+
+// The lines seen are counted as the bytes arrive, a last line without "\n" once the input ended.
+TEST(BatchProgress, LinesSeenAsTheInputIsRead)
+{
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / "velmora-linereader-test.csv";
+    for (const auto& [text, lines] : std::vector<std::pair<std::string, unsigned long long>>{
+             {"1,2,3\n4,5,6\n", 2}, {"1,2,3\n4,5,6", 2}, {"", 0}, {"\n\n\n", 3}}) {
+        std::ofstream(path, std::ios::binary) << text;
+        InputFile input(path.string());
+        LineReader reader(input, 100);
+        std::string line;
+        EXPECT_FALSE(reader.Ended());
+        if (!text.empty()) {
+            reader.Next(line);
+            EXPECT_EQ(reader.LinesSeen(), text.ends_with('\n') ? lines : lines - 1) << text;
+        }
+        while (reader.Next(line) != LineReader::Result::kEnd) {
+        }
+        EXPECT_TRUE(reader.Ended());
+        EXPECT_EQ(reader.LinesSeen(), lines) << text;
+    }
+    std::filesystem::remove(path);
+}
 
 }  // namespace
 }  // namespace velmora::cli

@@ -190,6 +190,7 @@ public:
     // Reads the input to its end (or until stopped) and hands every line to the workers.
     void Feed(LineReader& reader)
     {
+        reader_ = &reader;
         CsvLineReader csv;
         std::string text;
         long long number = 0;
@@ -209,7 +210,6 @@ public:
             if (Stopping())
                 break;
             Plan(std::move(*record), line);
-            bytes_read_ = reader.BytesRead();
             run_.Submit();
         }
         if (Stopping())
@@ -367,6 +367,7 @@ private:
             line.retry_alone = line.write_alone = false;
             Write(line, false);
         }
+        finished_line_ = static_cast<unsigned long long>(line.line);
         if (line.error) {
             progress_.Clear();
             PrintError(Failure{msg::LineError(line.line, line.error->message), line.error->subject,
@@ -398,18 +399,18 @@ private:
     {
         if (Stopping())
             run_.Stop();
-        if (options_.dry_run)
+        if (options_.dry_run || reader_ == nullptr)
             return;
-        const double fraction = input_size_ > 0 ? static_cast<double>(bytes_read_) /
-                                                      static_cast<double>(input_size_)
-                                                : -1.0;
-        progress_.Update(written_ + skipped_ + failed_, std::min(fraction, 1.0));
+        const InputProgress input{reader_->LinesSeen(), reader_->BytesRead(), input_size_,
+                                  reader_->Ended()};
+        progress_.Update(written_ + skipped_ + failed_, RunShare(input, finished_line_));
     }
 
     const BatchOptions& options_;
     OutputFolder& folder_;
     unsigned long long input_size_;
-    unsigned long long bytes_read_ = 0;
+    const LineReader* reader_ = nullptr;  // of the run being fed
+    unsigned long long finished_line_ = 0;  // the line handed on last: every line before is done
     std::string_view extension_;  // of the files the run writes, unless a name has its own
     ProgressLine progress_;
     std::vector<BatchLine> lines_;

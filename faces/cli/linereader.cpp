@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "faces/cli/linereader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace velmora::cli {
@@ -25,6 +26,9 @@ bool LineReader::Fill()
         if (chunk.count > 0) {
             end_ = chunk.count;
             bytes_read_ += end_;
+            newlines_ += static_cast<unsigned long long>(
+                std::count(buffer_.data(), buffer_.data() + end_, '\n'));
+            last_byte_ = buffer_[end_ - 1];
             return true;
         }
         if (chunk.interrupted && !(stop_ && stop_()))
@@ -33,6 +37,11 @@ bool LineReader::Fill()
         eof_ = true;
         return false;
     }
+}
+
+unsigned long long LineReader::LinesSeen() const noexcept
+{
+    return newlines_ + (eof_ && last_byte_ != '\n' ? 1 : 0);
 }
 
 LineReader::Result LineReader::Next(std::string& line)

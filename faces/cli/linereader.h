@@ -29,6 +29,10 @@ public:
     Reason Failure() const noexcept { return failure_; }
     // How many bytes have been read so far.
     unsigned long long BytesRead() const noexcept { return bytes_read_; }
+    // How many lines those bytes hold: each "\n", and a last line without one once the input ended.
+    unsigned long long LinesSeen() const noexcept;
+    // Whether the input has ended (or failed, or was stopped): no line is left to read.
+    bool Ended() const noexcept { return eof_; }
 
 private:
     bool Fill();
@@ -42,6 +46,8 @@ private:
     bool eof_ = false;
     Reason failure_ = Reason::kNone;
     unsigned long long bytes_read_ = 0;
+    unsigned long long newlines_ = 0;
+    char last_byte_ = '\n';
 };
 
 }  // namespace velmora::cli

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "faces/cli/progressline.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -19,6 +20,19 @@ std::string Duration(double seconds)
 }
 
 }  // namespace
+
+double RunShare(const InputProgress& input, unsigned long long finished) noexcept
+{
+    double lines = static_cast<double>(input.lines_seen);
+    if (!input.ended) {
+        if (input.size == 0 || input.bytes_read == 0)
+            return -1.0;
+        lines *= static_cast<double>(input.size) / static_cast<double>(input.bytes_read);
+    }
+    if (lines < 1.0)
+        return -1.0;
+    return std::min(1.0, static_cast<double>(finished) / lines);
+}
 
 ProgressLine::ProgressLine(bool wanted)
     : enabled_(wanted && ErrorsToTerminal()), start_(Clock::now())
