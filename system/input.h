@@ -38,6 +38,11 @@ private:
     unsigned long long size_ = 0;
 };
 
+// Makes a line of a text file UTF-8. A line that is UTF-8 already is kept; on Windows, one that is
+// not (a CSV saved by a spreadsheet in Windows-1252) is read in the system's ANSI code page, as
+// Windows reads a text file without a byte-order mark. Elsewhere a name is bytes: the line is kept.
+void MakeUtf8(std::string& line);
+
 // Reads all bytes of the file named `path`, or of standard input when `path` is "-", into `out`.
 // Stops with a French reason in `error` and returns false when the file cannot be opened or read,
 // is a folder, or holds more than `limit` bytes (then at most limit + 1 bytes are read).

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // velmora-cli.exe on Windows: arguments from the wide command line kept exactly (texts with "é",
 // file and folder names outside the ANSI code page), UTF-8 on pipes, and standard streams that
-// carry bytes unchanged (no CR/LF translation, no end of file at a Ctrl+Z byte).
+// carry bytes unchanged (no CR/LF translation, no end of file at a Ctrl+Z byte), CSV lines that are
+// not UTF-8 read in the ANSI code page.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <filesystem>
 #include <fstream>
@@ -85,6 +87,22 @@ TEST_F(CliOnWindows, BatchWritesIntoAFolderAndUnderNamesOutsideTheAnsiCodePage)
     EXPECT_EQ(ReadUtf8Named(folder_ / "dossier ω/Ελλάδα.bmp"), expected(1, 2, 3));
     EXPECT_EQ(ReadUtf8Named(folder_ / "dossier ω/東京.bmp"), expected(4, 5, 6));
     EXPECT_EQ(ReadUtf8Named(folder_ / "dossier ω/7_8_9.bmp"), expected(7, 8, 9));
+}
+
+// A CSV saved by a French spreadsheet is in Windows-1252: its lines are read in the ANSI code page,
+// get their extension as any name, and are shown with the system's separator.
+TEST_F(CliOnWindows, BatchReadsLinesThatAreNotUtf8InTheAnsiCodePage)
+{
+    if (::GetACP() != 1252)
+        GTEST_SKIP() << "ANSI code page " << ::GetACP();
+    const ProcessResult result = Cli({"batch", "-d", "images"}, "1;2;3;\xE9t\xE9\n4;5;6;a\xFF<b\n");
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err,
+              "velmora-cli: ligne 2 : Impossible de créer le fichier images\\aÿ<b.bmp : nom refusé "
+              "par le système de fichiers.\n"
+              "velmora-cli: 1 image écrite, 1 ligne en erreur\n");
+    EXPECT_EQ(ReadUtf8Named(folder_ / "images/été.bmp"),
+              EncodeBmp(DrawPicture(CodeNumbers(1, 2, 3))));
 }
 
 TEST_F(CliOnWindows, StandardInputIsReadAsBytes)

@@ -200,10 +200,12 @@ public:
                 break;
             ++number;
             std::optional<CsvRecord> record;
-            if (result == LineReader::Result::kTooLong)
+            if (result == LineReader::Result::kTooLong) {
                 record = CsvRecord{number, {}, 0, std::string(msg::kLineTooLong)};
-            else
+            } else {
+                MakeUtf8(text);
                 record = csv.Read(text, number);
+            }
             if (!record)
                 continue;
             BatchLine& line = lines_[run_.FreeSlot()];

@@ -103,7 +103,8 @@ std::optional<Failure> OutputFolder::Place(const std::string& name, Placement& p
         return PlaceChecked(name, placement);
     } catch (const std::system_error&) {
         // A name the system cannot take (on Windows, bytes that are no UTF-8): as the save says it.
-        placement.path = folder_.empty() ? name : folder_ + "/" + name;
+        constexpr auto kSeparator = static_cast<char>(fs::path::preferred_separator);
+        placement.path = folder_.empty() ? name : folder_ + kSeparator + name;
         return Failure{Describe(Reason::kCannotCreateFile, {placement.path}), placement.path,
                        Reason::kBadName};
     }
