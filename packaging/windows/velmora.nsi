@@ -5,7 +5,7 @@
 #   WINDOW   velmora.exe, or empty when the build has no window
 # It installs under Program Files\Velmora, adds the Start menu shortcut "Velmora" (to the window)
 # and the entry of "Applications et fonctionnalités", and writes an uninstaller that removes all
-# of it. /S installs (and uninstalls) silently.
+# of it. /S installs (and uninstalls) silently. Neither changes anything while Velmora runs.
 Target amd64-unicode
 Unicode true
 SetCompressor /SOLID lzma
@@ -46,8 +46,33 @@ VIAddVersionKey /LANG=1036 "LegalCopyright" "Licence MIT"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "French"
 
+; A program that runs cannot be replaced or removed: before anything is changed, the install and
+; the uninstall ask to close Velmora (Réessayer) or stop (Annuler; silently, they stop with exit
+; code 2), so that each is all or nothing. A running program's file cannot be opened for writing.
+!macro VELMORA_PROGRAM_CLOSED FILE
+  IfFileExists "$INSTDIR\${FILE}" 0 closed_${FILE}
+  ClearErrors
+  FileOpen $0 "$INSTDIR\${FILE}" a
+  IfErrors running
+  FileClose $0
+  closed_${FILE}:
+!macroend
+!macro VELMORA_CLOSED
+  retry:
+  !insertmacro VELMORA_PROGRAM_CLOSED "velmora.exe"
+  !insertmacro VELMORA_PROGRAM_CLOSED "velmora-cli.exe"
+  Goto closed
+  running:
+  MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+    "Velmora est ouvert. Fermez-le (fenêtre et velmora-cli), puis cliquez sur Réessayer." \
+    /SD IDCANCEL IDRETRY retry
+  Abort "Velmora est ouvert : rien n'a été modifié."
+  closed:
+!macroend
+
 Section "Velmora"
   SetShellVarContext all
+  !insertmacro VELMORA_CLOSED
   SetOutPath "$INSTDIR"
   File "/oname=velmora-cli.exe" "${CLI}"
 !if "${WINDOW}" != ""
@@ -72,6 +97,7 @@ SectionEnd
 
 Section "Uninstall"
   SetShellVarContext all
+  !insertmacro VELMORA_CLOSED
   Delete "$SMPROGRAMS\Velmora.lnk"
   Delete "$INSTDIR\velmora.exe"
   Delete "$INSTDIR\velmora-cli.exe"

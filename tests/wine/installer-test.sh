@@ -3,7 +3,8 @@
 # The Windows installer end to end under wine, in a fresh prefix of its own: a silent install (/S)
 # puts the programs under Program Files\Velmora with the Start menu shortcut (when the window is
 # built) and the Add/Remove Programs entry; the installed velmora-cli.exe draws the right picture;
-# the silent uninstall leaves nothing behind.
+# neither an install over a running velmora-cli.exe nor an uninstall while it runs changes
+# anything (exit code 2); the silent uninstall leaves nothing behind.
 # Usage: tests/wine/installer-test.sh [BUILD_DIR]   (default build/windows; run the package target
 # first: cmake --build build/windows --target package)
 set -euo pipefail
@@ -51,6 +52,34 @@ pattern=$(wine "C:\\Program Files\\Velmora\\velmora-cli.exe" pattern 1 2 3 | tr 
   fail "velmora-cli.exe installé : $pattern"
 size=$(wine "C:\\Program Files\\Velmora\\velmora-cli.exe" draw -o - 1 2 3 | wc -c)
 [ "$size" -eq 117654 ] || fail "velmora-cli.exe installé : image de $size octets"
+
+# While velmora-cli.exe runs (a batch waiting on a pipe), installing over it and uninstalling
+# stop with code 2 and change nothing. The uninstaller is waited for with _?=, the folder given
+# as separate words: wine quotes an argument with spaces, and the uninstaller reads _?= unquoted.
+mkfifo "$prefix/input"
+wine "C:\\Program Files\\Velmora\\velmora-cli.exe" batch -d 'C:\out' - <"$prefix/input" \
+  >/dev/null 2>&1 &
+running=$!
+exec 8>"$prefix/input"
+echo "1;2;3" >&8
+for _ in $(seq 60); do
+  [ -f "$prefix/drive_c/out/1_2_3.bmp" ] && break
+  sleep 1
+done
+[ -f "$prefix/drive_c/out/1_2_3.bmp" ] || fail "velmora-cli.exe batch n'a pas démarré"
+touch "$prefix/stamp"
+wine "$installer" /S && status=0 || status=$?
+[ "$status" -eq 2 ] || fail "installation par-dessus Velmora ouvert : code $status au lieu de 2"
+wine "$folder/uninstall.exe" /S '_?=C:\Program' 'Files\Velmora' && status=0 || status=$?
+[ "$status" -eq 2 ] || fail "désinstallation de Velmora ouvert : code $status au lieu de 2"
+for file in velmora-cli.exe README.md uninstall.exe; do
+  [ -f "$folder/$file" ] || fail "$file supprimé alors que Velmora est ouvert"
+done
+changed=$(find "$folder" -newer "$prefix/stamp")
+[ -z "$changed" ] || fail "modifié alors que Velmora est ouvert : $changed"
+wine reg query "$key" >/dev/null 2>&1 || fail "entrée de désinstallation supprimée, Velmora ouvert"
+exec 8>&-
+wait "$running" || true
 
 wine "$folder/uninstall.exe" /S
 wineserver -w
