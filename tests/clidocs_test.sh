@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # velmora-cli's manual page and bash completion, as the build wrote them from the program's tables,
-# name every command and option its help names; the README quotes the limits the program has.
+# name every command and option its help names, and the page shows no stray roff escape; the README
+# quotes the limits the program has.
 # Usage: tests/clidocs_test.sh VELMORA_CLI_DOCS VELMORA_CLI GENERATED_DIR SOURCE_DIR
 set -uo pipefail
 docs=$1
@@ -23,6 +24,19 @@ for command in $("$docs" <(echo '@COMMAND_NAMES@') /dev/stdout); do
       { echo "clidocs: l'option $option manque dans $completion"; failed=1; }
   done
 done
+# The page as man shows it: the only backslashes are those of the escapes it quotes (\n, \x1b), no
+# roff escape is left over in the text ("«\ ;"), and groff has no warning.
+rendered=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=w -l "$page" 2>&1)
+if grep -q 'warning' <<<"$rendered"; then
+  echo "clidocs: groff signale un défaut de $page :"
+  grep 'warning' <<<"$rendered"
+  failed=1
+fi
+if grep -qE '\\([^nx]|$)' <<<"$rendered"; then
+  echo "clidocs: $page montre une séquence d'échappement :"
+  grep -E '\\([^nx]|$)' <<<"$rendered"
+  failed=1
+fi
 if grep -q '@[A-Z_]*@' "$page" "$completion"; then
   echo "clidocs: un fait non remplacé reste dans $page ou $completion"
   failed=1
