@@ -21,7 +21,7 @@ development=(
   openbox xdotool wmctrl xclip
   dbus-daemon at-spi2-core python3-pyatspi locales
   clang libclang-rt-14-dev
-  file lintian desktop-file-utils appstream man-db
+  file lintian desktop-file-utils appstream man-db bash-completion
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest libz-mingw-w64-dev
   wine wine64 nsis icoutils fonts-wine
 )

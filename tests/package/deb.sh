@@ -4,7 +4,8 @@
 #   cmake --build build/release --target package  makes velmora_<version>_<arch>.deb;
 #   lintian finds no error in it; its desktop entry and AppStream file pass their validators;
 #   dpkg -i installs it; /usr/bin/velmora-cli draw writes the same bytes as the build's own;
-#   man -w finds both manual pages; the bash completion completes velmora-cli's commands;
+#   man -w finds both manual pages; the bash completion, loaded as bash-completion loads it,
+#   completes velmora-cli's commands, options and formats;
 #   dpkg -r removes it and leaves none of its files behind.
 # Needs root (dpkg -i) and a system without another velmora package installed.
 # Usage: tests/package/deb.sh [BUILD_DIR]   (default: build/release, configured by the preset)
@@ -85,9 +86,36 @@ check "velmora sans affichage : message et code 1" bash -c \
   "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM /usr/bin/velmora 2>'$work/err'; [ \$? -eq 1 ] && grep -q 'aucun affichage graphique' '$work/err'"
 check "man -w velmora-cli" man -w velmora-cli
 check "man -w velmora" man -w velmora
-check "complétion bash des commandes" bash -c \
-  "source /usr/share/bash-completion/completions/velmora-cli
-   COMP_WORDS=(velmora-cli ba); COMP_CWORD=1; _velmora_cli; [ \"\${COMPREPLY[*]}\" = batch ]"
+# The completion as a shell meets it: bash-completion loads the file on first use, inside one of
+# its functions (__load_completion), and the function that `complete -p` names completes each
+# line of the table (what is typed, then the sorted completions).
+cat >"$work/complete.sh" <<'EOF'
+source /usr/share/bash-completion/bash_completion
+__load_completion velmora-cli || { echo "complétion introuvable"; exit 1; }
+function=$(complete -p velmora-cli | sed -n 's/.* -F \([^ ]*\) .*/\1/p')
+failed=0
+while IFS='|' read -r typed expected; do
+  read -ra COMP_WORDS <<<"$typed"
+  [[ $typed == *' ' ]] && COMP_WORDS+=("")
+  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+  COMP_LINE=$typed COMP_POINT=${#typed} COMPREPLY=()
+  "$function" velmora-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+  got=$(printf '%s\n' "${COMPREPLY[@]}" | sort | paste -sd ' ')
+  [ "$got" = "$expected" ] || { echo "« $typed » : « $got » au lieu de « $expected »"; failed=1; }
+done <<'TABLE'
+velmora-cli ba|batch
+velmora-cli --ver|--version
+velmora-cli draw --for|--format
+velmora-cli draw --format p|pdf png
+velmora-cli draw -o x --sc|--scale
+velmora-cli batch --dr|--dry-run
+velmora-cli batch --no|--no-clobber
+velmora-cli decode --j|--json
+velmora-cli pattern --h|--help
+TABLE
+exit "$failed"
+EOF
+check "complétion bash chargée par bash-completion" bash "$work/complete.sh"
 
 dpkg -r velmora >/dev/null
 installed=
