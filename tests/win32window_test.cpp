@@ -1,18 +1,22 @@
 // SPDX-License-Identifier: MIT
 // The Windows window's pieces that need no screen: the resources compiled into velmora.exe, the
-// missing logo's message, the clipboard's bitmap bytes and the picture handed to the screen.
+// missing logo's message, the clipboard's bitmap bytes, the picture handed to the screen, and the
+// printed page drawn on a bitmap the size of a page (wine has no printer to print it on).
 // Windows only (run under wine).
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <optional>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "faces/win32/bitmaps.h"
+#include "faces/win32/printing.h"
 #include "engine/barcode/drawing.h"
 #include "engine/barcode/failure.h"
 #include "engine/barcode/numberentry.h"
@@ -160,6 +164,58 @@ TEST(ScreenBitmap, HoldsThePicturesPixelsExactly)
     const auto rows = picture.PixelRows();
     EXPECT_EQ(std::memcmp(section.dsBm.bmBits, rows.data(), rows.size()), 0);
     DeleteObject(bitmap);
+}
+
+// The page Ctrl+P prints, drawn as it is drawn on a printer but on a 24-bit bitmap of the page's
+// printable area at 300 dpi: every picture pixel exactly 3 x 3 dots, nothing blended, the numbers in
+// black below it and nothing else on the page.
+TEST(PrintedPage, WholeDotsAPixelAndTheNumbersUnder)
+{
+    const window::PrintDevice device{300, 300, 1240, 1748, 25, 25, 1190, 1698};  // A6
+    const std::optional<window::PrintPage> page = window::LayOutPrintPage(device);
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->scale_x, 3);
+    const Bitmap picture = DrawPicture(BuildBarPattern("12", "0", "255"));
+
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), static_cast<LONG>(device.printable_width),
+                      -static_cast<LONG>(device.printable_height), 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP surface = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(surface, nullptr);
+    const HGDIOBJ old = SelectObject(dc, surface);
+    const auto row_bytes = static_cast<std::size_t>((device.printable_width * 3 + 3) / 4 * 4);
+    std::memset(bits, 0xFF, row_bytes * static_cast<std::size_t>(device.printable_height));
+    DrawPage(dc, *page, picture, "12 0 255");
+    GdiFlush();
+    const auto* dots = static_cast<const std::uint8_t*>(bits);
+    const auto dot = [&](long long x, long long y) {
+        const std::uint8_t* p = dots + static_cast<std::size_t>(y) * row_bytes + static_cast<std::size_t>(x) * 3;
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    int wrong = 0, text_dots = 0, stray = 0;
+    for (long long y = 0; y < device.printable_height; ++y) {
+        for (long long x = 0; x < device.printable_width; ++x) {
+            const std::array<int, 3> c = dot(x, y);
+            const bool in_picture = x >= page->x && x < page->x + page->width && y >= page->y &&
+                                    y < page->y + page->height;
+            if (in_picture) {
+                const bool black = picture.IsBlack(static_cast<int>((x - page->x) / 3),
+                                                   static_cast<int>((y - page->y) / 3));
+                wrong += c != (black ? std::array<int, 3>{0, 0, 0} : std::array<int, 3>{255, 255, 255});
+            } else if (c != std::array<int, 3>{255, 255, 255}) {
+                const bool in_text = y >= page->text_top && y < page->text_top + 2 * page->text_height;
+                (in_text ? text_dots : stray) += 1;
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(text_dots, 100);
+    EXPECT_EQ(stray, 0);
+    SelectObject(dc, old);
+    DeleteObject(surface);
+    DeleteDC(dc);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/codec/bmpencoder.h"
 #include "engine/codec/pictureformat.h"
 #include "engine/codec/pngdecoder.h"
+#include "faces/window/printpage.h"
 #include "faces/window/texts.h"
 #include "faces/window/windowmodel.h"
 #include "system/filesaver.h"
@@ -21,6 +22,8 @@
 namespace velmora {
 namespace {
 
+using window::PrintDevice;
+using window::PrintPage;
 using window::WindowModel;
 
 Bitmap FrameAndBand()
@@ -45,8 +48,10 @@ TEST(WindowModel, DrawShowsThePictureOfTheThreeTextsWithItsTitle)
     EXPECT_EQ(*model.WorkingPicture(), model.Picture());
     EXPECT_EQ(model.Title(), "Velmora 1 2 3");
     EXPECT_EQ(model.Description(), "Code-barres des nombres 1, 2 et 3");
+    EXPECT_EQ(model.NumbersText(), "1 2 3");
     EXPECT_EQ(model.Draw("-2147483648", "+0", "$FF"), std::nullopt);
     EXPECT_EQ(model.Description(), "Code-barres des nombres -2147483648, 0 et 255");
+    EXPECT_EQ(model.NumbersText(), "-2147483648 0 255");
 }
 
 // The right box is read first: its text is the one reported. The picture shown and its title stay;
@@ -62,6 +67,7 @@ TEST(WindowModel, ARejectedTextGivesTheErrorBoxTextAndKeepsThePictureShown)
     EXPECT_EQ(model.Picture(), shown);
     EXPECT_EQ(model.Title(), "Velmora 255 0 7");
     EXPECT_EQ(model.Description(), "Code-barres des nombres 255, 0 et 7");
+    EXPECT_EQ(model.NumbersText(), "255 0 7");
     EXPECT_EQ(*model.WorkingPicture(), FrameAndBand());
 }
 
@@ -114,6 +120,53 @@ TEST(WindowModel, CopyGivesPngSvgAndBitmapWithThePicturesPixels)
     ASSERT_EQ(copy->dib.size(), 40u + 117600u);
     EXPECT_TRUE(std::equal(copy->dib.begin(), copy->dib.end(), file.begin() + 14));
     EXPECT_EQ(window::PackedDib(model.Picture()), copy->dib);
+}
+
+// The printed page, as both windows draw it: whole dots a pixel nearest 70 mm wide, the picture
+// and its text line centred on the paper, in dots from the printable area's corner; a smaller
+// whole scale where the printable area is too small, none where even one dot a pixel does not fit.
+TEST(PrintPage, TrueSizeCentredOnThePaper)
+{
+    struct Case {
+        const char* what;
+        PrintDevice device;
+        std::optional<PrintPage> page;
+    };
+    const Case cases[] = {
+        // A4 at 600 dpi, 4960 x 7016 dots, margins of 100 dots: 6 dots a pixel (71.1 mm), 840
+        // dots (100.8 pt) high, so a 10.08 pt line (84 dots) a quarter of that (21 dots) under it.
+        {"A4 600", {600, 600, 4960, 7016, 100, 100, 4760, 6816},
+         PrintPage{6, 6, 1540, 2935, 1680, 840, 10.08, 3796, 84}},
+        // US Letter at 300 dpi, uneven margins: centred on the paper, not on the printable area.
+        {"Letter 300", {300, 300, 2550, 3300, 50, 20, 2450, 3200},
+         PrintPage{3, 3, 805, 1393, 840, 420, 10.08, 1824, 42}},
+        // A label printer at 203 dpi on a 62 x 29 mm roll: 2 dots a pixel do not fit, 1 does.
+        {"roll 203", {203, 203, 495, 232, 0, 0, 495, 232},
+         PrintPage{1, 1, 107, 35, 280, 140, 6, 179, 17}},
+        // A fax-like 204 x 98 dpi device: whole dots across and down, each nearest 70 mm.
+        {"204 x 98", {204, 98, 1700, 1100, 0, 0, 1700, 1100},
+         PrintPage{2, 1, 570, 471, 560, 140, 10.29, 615, 14}},
+        {"too small", {600, 600, 1000, 1000, 400, 0, 250, 1000}, std::nullopt},
+        {"no resolution", {0, 0, 1000, 1000, 0, 0, 1000, 1000}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<PrintPage> page = window::LayOutPrintPage(c.device);
+        ASSERT_EQ(page.has_value(), c.page.has_value()) << c.what;
+        if (!page)
+            continue;
+        EXPECT_EQ(page->scale_x, c.page->scale_x) << c.what;
+        EXPECT_EQ(page->scale_y, c.page->scale_y) << c.what;
+        EXPECT_EQ(page->width, c.page->width) << c.what;
+        EXPECT_EQ(page->height, c.page->height) << c.what;
+        EXPECT_EQ(page->x, c.page->x) << c.what;
+        EXPECT_EQ(page->y, c.page->y) << c.what;
+        EXPECT_NEAR(page->font_points, c.page->font_points, 0.01) << c.what;
+        EXPECT_EQ(page->text_top, c.page->text_top) << c.what;
+        EXPECT_EQ(page->text_height, c.page->text_height) << c.what;
+        // Centred across the paper within a dot.
+        const long long left = c.device.printable_x + page->x;
+        EXPECT_LE(std::abs(2 * left + page->width - c.device.paper_width), 1) << c.what;
+    }
 }
 
 TEST(ErrorBoxText, OneTextForEveryKindOfException)

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -19,6 +21,7 @@
 
 #include "engine/codec/pictureformat.h"
 #include "faces/qt/imageview.h"
+#include "faces/qt/printing.h"
 #include "faces/qt/qtext.h"
 #include "faces/qt/savedialog.h"
 #include "faces/qt/velmoraapplication.h"
@@ -173,6 +176,7 @@ void MainWindow::run(window::Command command)
         case window::Command::kDraw: drawBarcode(); break;
         case window::Command::kSave: savePicture(); break;
         case window::Command::kCopy: copyPicture(); break;
+        case window::Command::kPrint: printPicture(); break;
         }
     });
 }
@@ -216,6 +220,16 @@ void MainWindow::copyPicture()
     mime->setData(toQString(FormatInfo(PictureFormat::kSvg).mime_type),
                   QByteArray(reinterpret_cast<const char*>(copy->svg.data()), std::ssize(copy->svg)));
     QGuiApplication::clipboard()->setMimeData(mime.release());
+}
+
+void MainWindow::printPicture()
+{
+    if (model_.Picture().Width() == 0) return;  // nothing drawn yet
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(toQString(model_.Title()));
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    printTrueSize(printer, model_.Picture(), toQString(model_.NumbersText()));
 }
 
 void MainWindow::savePicture()

@@ -10,7 +10,7 @@
 // size: keepOuterSize() puts it back after every change of size, keeping the top-left corner where
 // it is. Scroll bars appear only if the client area is smaller than the controls' extent.
 //
-// Keyboard: the shortcuts of faces/window/shortcuts.h (Ctrl+S saves, Ctrl+C copies) anywhere in
+// Keyboard: the shortcuts of faces/window/shortcuts.h (Ctrl+S saves, Ctrl+C copies, Ctrl+P prints) anywhere in
 // the window; Enter in a number box draws, Enter and Space press the focused button.
 // Ctrl+C copies the picture shown to the clipboard: as an image, and as image/png and
 // image/svg+xml with exactly its pixels; the SVG is titled with the three numbers it was drawn
@@ -62,6 +62,10 @@ public:
     void savePicture();
     // The copy command: puts the picture shown on the clipboard (see the top of this file).
     void copyPicture();
+    // The print command (Ctrl+P): the system's print dialog, then the picture shown printed at
+    // true size (faces/qt/printing.h); nothing when the dialog is cancelled. Throws Exception when
+    // printing fails.
+    void printPicture();
     // The start state: the boxes' start texts, a first draw, and the logo "live"
     // (ResourceNotFound when the logo is missing: the logo control stays empty).
     void initialize();

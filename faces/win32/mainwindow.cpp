@@ -12,6 +12,7 @@
 #include "faces/win32/bitmaps.h"
 #include "faces/win32/clipboard.h"
 #include "faces/win32/errorbox.h"
+#include "faces/win32/printing.h"
 #include "faces/window/accessibility.h"
 #include "faces/window/shortcuts.h"
 #include "faces/window/texts.h"
@@ -407,6 +408,7 @@ void MainWindow::Run(window::Command command)
     case window::Command::kDraw: DrawBarcode(); break;
     case window::Command::kSave: SavePicture(); break;
     case window::Command::kCopy: CopyPicture(); break;
+    case window::Command::kPrint: PrintPicture(hwnd_, model_); break;
     }
 }
 

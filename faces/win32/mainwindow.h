@@ -28,7 +28,8 @@
 // button; neither button is the default; Enter in a box draws. The shortcuts of
 // faces/window/shortcuts.h work from any control: Ctrl+S saves, Ctrl+C copies the picture shown to
 // the clipboard (as a bitmap, a PNG file and an SVG file, faces/win32/clipboard.h), except in a box
-// that has text selected, where it copies that text. The focus is always drawn (keyboard cues on). A box selects its whole text when the focus comes to it from
+// that has text selected, where it copies that text; Ctrl+P prints it at true size through the
+// system's print dialog (faces/win32/printing.h). The focus is always drawn (keyboard cues on). A box selects its whole text when the focus comes to it from
 // another control, unless by a click of the left mouse button. Deactivation remembers the focused
 // control and activation gives it the focus back (the draw button at first).
 //

@@ -13,7 +13,7 @@
 
 namespace velmora::window {
 
-enum class Command { kDraw, kSave, kCopy };
+enum class Command { kDraw, kSave, kCopy, kPrint };
 
 struct Shortcut {
     Command command;
@@ -24,6 +24,7 @@ struct Shortcut {
 inline constexpr std::array kShortcuts{
     Shortcut{Command::kSave, 'S', "Ctrl+S"},
     Shortcut{Command::kCopy, 'C', "Ctrl+C"},
+    Shortcut{Command::kPrint, 'P', "Ctrl+P"},  // « Imprimer… »: the system's print dialog
 };
 
 static_assert([] {

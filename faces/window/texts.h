@@ -21,6 +21,10 @@ inline constexpr std::string_view kCannotCreateWindow = "Impossible de créer la
 inline constexpr std::string_view kOutOfResources = "Ressources système insuffisantes";
 inline constexpr std::string_view kClipboardFailed =
     "Impossible de copier l'image dans le presse-papiers";
+inline constexpr std::string_view kPrintFailed = "Impossible d'imprimer";
+inline constexpr std::string_view kNoPrinter = "Impossible d'imprimer : aucune imprimante n'est installée";
+inline constexpr std::string_view kPageTooSmall =
+    "Impossible d'imprimer : la page est trop petite pour le code à sa taille réelle";
 inline constexpr std::string_view kSaveDialogUnavailable =
     "Impossible d'ouvrir le dialogue d'enregistrement";
 // Said when memory is exhausted, without building any text: to standard error, or in the

@@ -57,9 +57,12 @@ std::optional<std::string> WindowModel::Draw(std::string_view left, std::string_
         Bitmap picture = *working_;
         std::string title = PictureTitle(numbers);
         std::string description = PictureDescription(numbers);
+        std::string text = std::to_string(numbers[0]) + " " + std::to_string(numbers[1]) + " " +
+                           std::to_string(numbers[2]);
         picture_ = std::move(picture);
         title_ = std::move(title);
         description_ = std::move(description);
+        numbers_text_ = std::move(text);
         return std::nullopt;
     } catch (...) {
         return ErrorBoxText(std::current_exception());

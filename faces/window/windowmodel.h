@@ -19,6 +19,9 @@
 // from, left to right (PictureDescription), or kNoPictureDescription before the first complete
 // draw.
 //
+// Print: the picture shown at true size with its numbers under it (faces/window/printpage.h), on
+// the printer the platform's print dialog gives.
+//
 // Start: the boxes get kStartText in the order of kStartOrder, then the window draws.
 #pragma once
 
@@ -74,6 +77,8 @@ public:
     const Bitmap& Picture() const noexcept { return picture_; }
     const std::string& Title() const noexcept { return title_; }
     const std::string& Description() const noexcept { return description_; }
+    // The three numbers of the picture shown, "1 2 3": the line printed under it.
+    const std::string& NumbersText() const noexcept { return numbers_text_; }
     // The picture of the latest draw, complete or not; null before the first draw.
     const Bitmap* WorkingPicture() const noexcept { return working_.get(); }
 
@@ -88,6 +93,7 @@ private:
     Bitmap picture_;
     std::string title_;
     std::string description_{kNoPictureDescription};
+    std::string numbers_text_;
 };
 
 }  // namespace velmora::window

@@ -12,10 +12,15 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontInfo>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -32,6 +37,7 @@
 #include "tests/window/accessibletable.h"
 #include "faces/qt/imageview.h"
 #include "faces/qt/mainwindow.h"
+#include "faces/qt/printing.h"
 #include "faces/qt/qtext.h"
 #include "faces/qt/savedialog.h"
 #include "faces/qt/velmoraapplication.h"
@@ -147,6 +153,28 @@ velmora::Bitmap PictureOf(const QString& left, const QString& middle, const QStr
         velmora::BuildBarPattern(left.toStdString(), middle.toStdString(), right.toStdString()));
 }
 
+// Runs a program to its end; its standard output, or a failure of the test.
+QByteArray RunTool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        qWarning("%s: %s", qPrintable(program), process.readAllStandardError().constData());
+    return process.readAllStandardOutput();
+}
+
+// A page rasterised by Ghostscript at its resolution without smoothing, one byte a dot.
+QImage Rasterise(const QString& pdf, int dpi)
+{
+    const QString pgm = pdf + QStringLiteral(".pgm");
+    RunTool(QStringLiteral("gs"), {"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pgmraw",
+                                   "-r" + QString::number(dpi), "-dGraphicsAlphaBits=1",
+                                   "-dTextAlphaBits=1", "-sOutputFile=" + pgm, pdf});
+    QImageReader reader(pgm, "PGM");
+    reader.setAllocationLimit(1024);  // MB: an A4 page at 600 dpi passes Qt's default limit
+    return reader.read();
+}
+
 // Every pixel of the picture, as Image1 paints it on screen, equals the engine's.
 bool ShowsPicture(ImageView* image, const velmora::Bitmap& expected)
 {
@@ -240,6 +268,9 @@ private slots:
     void copyPutsShownPictureOnClipboard();
     void saveRemembersNameAndCancelWritesNothing();
     void saveFailure();
+    void printKeyOpensPrintDialog();
+    void printTrueSize_data();
+    void printTrueSize();
     void dialogPlacement_data();
     void dialogPlacement();
     void formResize_data();
@@ -730,6 +761,105 @@ void TestWindow::copyPutsShownPictureOnClipboard()
     QTest::keyClick(leftBox_, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("42"));
     QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasImage());
+}
+
+void TestWindow::printKeyOpensPrintDialog()
+{
+    // Ctrl+P, wherever the focus is, opens the system's print dialog; cancelling it prints nothing
+    // and says nothing.
+    int dialogs = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&dialogs] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isVisible()) return;
+        ++dialogs;
+        dialog->reject();
+    });
+    timer.start();
+    for (QWidget* focus : {static_cast<QWidget*>(drawButton_), static_cast<QWidget*>(middleBox_)}) {
+        form_->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), form_.get());
+        focus->setFocus();
+        const BoxSeen seen = RunAnsweringBoxes(
+            [&] { QTest::keyClick(focus, Qt::Key_P, Qt::ControlModifier); });
+        QCOMPARE(seen.count, 0);
+    }
+    QCOMPARE(dialogs, 2);
+}
+
+void TestWindow::printTrueSize_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<QPageSize>("paper");
+    QTest::addColumn<int>("scale");  // dots a pixel: the picture nearest 70 mm wide
+    QTest::newRow("A4 at 600 dpi") << 600 << QPageSize(QPageSize::A4) << 6;
+    QTest::newRow("Letter at 300 dpi") << 300 << QPageSize(QPageSize::Letter) << 3;
+    QTest::newRow("A6 at 203 dpi") << 203 << QPageSize(QPageSize::A6) << 2;
+    QTest::newRow("62 mm roll at 300 dpi, smaller to fit")
+        << 300 << QPageSize(QSizeF(62, 40), QPageSize::Millimeter) << 2;
+}
+
+// The printer's PDF file checked from outside: the picture kept as its 280 x 140 pixels, not
+// interpolated; rasterised at the printer's resolution, exactly the picture at k x k dots a pixel,
+// centred across the page, the numbers under it.
+void TestWindow::printTrueSize()
+{
+    QFETCH(int, dpi);
+    QFETCH(QPageSize, paper);
+    QFETCH(int, scale);
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("page.pdf"));
+    const velmora::Bitmap shown = PictureOf("12", "0", "255");
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setResolution(dpi);
+        printer.setPageSize(paper);
+        printer.setPageMargins(QMarginsF(3, 3, 3, 3), QPageLayout::Millimeter);
+        printer.setOutputFileName(pdf);
+        velmora::printTrueSize(printer, shown, QStringLiteral("12 0 255"));
+    }
+    const QString images = QString::fromUtf8(RunTool(QStringLiteral("pdfimages"), {"-list", pdf}));
+    const QStringList rows = images.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(rows.size(), 3);  // two heading lines and the picture
+    const QStringList columns = rows[2].simplified().split(' ');
+    // page num type width height color comp bpc enc interp object ID x-ppi y-ppi ...
+    QVERIFY2(columns.size() >= 14, qPrintable(images));
+    QCOMPARE(columns.mid(3, 2), (QStringList{"280", "140"}));
+    QVERIFY2(columns[8] == "image", qPrintable(images));  // stored as it is: no lossy JPEG
+    QCOMPARE(columns[9], QStringLiteral("no"));           // interp
+    QCOMPARE(columns[12].toInt(), qRound(double(dpi) / scale));  // x-ppi
+    QVERIFY(QString::fromUtf8(RunTool(QStringLiteral("pdftotext"), {pdf, "-"})).contains("12 0 255"));
+
+    const QImage page = Rasterise(pdf, dpi);
+    QVERIFY(!page.isNull());
+    const auto black = [&page](int x, int y) { return qGray(page.pixel(x, y)) < 128; };
+    // The picture's corner: its frame's first black dot, from the top left.
+    int top = -1, left = -1;
+    for (int y = 0; y < page.height() && top < 0; ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (black(x, y)) { top = y; left = x; break; }
+    QVERIFY(top >= 0);
+    QVERIFY(left + 280 * scale <= page.width() && top + 140 * scale <= page.height());
+    int wrong = 0;
+    for (int y = 0; y < 140 * scale; ++y)
+        for (int x = 0; x < 280 * scale; ++x)
+            wrong += black(left + x, top + y) != shown.IsBlack(x / scale, y / scale);
+    QCOMPARE(wrong, 0);
+    // Bars of 3k and 6k dots.
+    for (int bar = 0; bar < 25; ++bar) {
+        int width = 0;
+        while (black(left + (35 + 9 * bar) * scale + width, top + 30 * scale)) ++width;
+        QVERIFY(width == 3 * scale || width == 6 * scale);
+    }
+    // Centred across the page, within 0.1 mm.
+    const double centre = left + 140.0 * scale, middle = page.width() / 2.0;
+    QVERIFY2(std::abs(centre - middle) * 25.4 / dpi <= 0.1, qPrintable(QString::number(centre - middle)));
+    // Nothing black beside the picture on its rows: no smoothing, no stray marks.
+    for (int y = top; y < top + 140 * scale; ++y)
+        for (int x : {left - 1, left + 280 * scale})
+            QVERIFY(!black(x, y));
 }
 
 void TestWindow::saveWritesShownPicture_data()
