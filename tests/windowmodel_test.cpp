@@ -3,6 +3,7 @@
 // leaves, the file a save writes, the clipboard's payloads, and the error box's text.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -71,22 +72,31 @@ TEST(WindowModel, ARejectedTextGivesTheErrorBoxTextAndKeepsThePictureShown)
     EXPECT_EQ(*model.WorkingPicture(), FrameAndBand());
 }
 
-TEST(WindowModel, SaveWritesThePictureShownInTheDefaultFormat)
+// The extension of the name chooses the format among those written; any other name gets BMP.
+TEST(WindowModel, SaveWritesThePictureShownInTheFormatOfTheNamesExtension)
 {
     test::TempFolder folder;
     WindowModel model;
     ASSERT_EQ(model.Draw("200", "17", "255"), std::nullopt);
-    model.Save(folder / "a.bmp");
-    EXPECT_EQ(test::ReadFileBytes(folder / "a.bmp"), test::ExpectedBmpFile(CodeNumbers(200, 17, 255)));
-
-    EXPECT_EQ(window::kSaveFormats.front(), PictureFormat::kBmp);
-    ASSERT_EQ(window::SaveFileTypes().size(), window::kSaveFormats.size());
-    EXPECT_EQ(window::SaveFileTypes().front().name, "bmp");
-    EXPECT_EQ(window::SaveFileTypes().front().pattern, "*.bmp");
-    EXPECT_EQ(window::SaveDefaultSuffix(), "bmp");
-    model.Save(folder / "b.png", PictureFormat::kPng);
-    EXPECT_EQ(test::ReadFileBytes(folder / "b.png"),
-              EncodePicture(CodeNumbers(200, 17, 255), PictureFormat::kPng, {.title = model.Title()}));
+    const BarPattern pattern = CodeNumbers(200, 17, 255);
+    const struct {
+        const char* name;
+        PictureFormat format;
+    } cases[] = {
+        {"a.bmp", PictureFormat::kBmp}, {"b.png", PictureFormat::kPng},
+        {"c.PNG", PictureFormat::kPng}, {"d.svg", PictureFormat::kSvg},
+        {"e.pdf", PictureFormat::kPdf}, {"f.txt", PictureFormat::kBmp},
+        {"g", PictureFormat::kBmp},     {"h.png.d/i", PictureFormat::kBmp},
+    };
+    std::filesystem::create_directory(folder / "h.png.d");
+    for (const auto& [name, format] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(window::SaveFormatOf(name), format);
+        model.Save(folder / name);
+        EXPECT_EQ(test::ReadFileBytes(folder / name),
+                  EncodePicture(pattern, format, {.title = model.Title()}));
+    }
+    EXPECT_EQ(test::ReadFileBytes(folder / "a.bmp"), test::ExpectedBmpFile(pattern));
 
     // The error box says the file and why, as velmora-cli does.
     const std::string missing = folder / "missing/c.bmp";
@@ -98,6 +108,18 @@ TEST(WindowModel, SaveWritesThePictureShownInTheDefaultFormat)
         EXPECT_EQ(window::ErrorBoxText(std::current_exception()),
                   "Impossible de créer le fichier " + missing + " : dossier introuvable.");
     }
+}
+
+// The dialog offers every format written, in the table's order, BMP first.
+TEST(WindowModel, SaveFileTypesAreTheFormatsWrittenBmpFirst)
+{
+    std::vector<std::string> offered;
+    for (const window::SaveFileType& type : window::SaveFileTypes())
+        offered.push_back(std::string(type.name) + " " + type.pattern + " " + std::string(type.suffix));
+    EXPECT_EQ(offered, (std::vector<std::string>{"bmp *.bmp bmp", "png *.png png", "svg *.svg svg",
+                                                 "pdf *.pdf pdf"}));
+    EXPECT_EQ(window::SaveDefaultSuffix(), "bmp");
+    EXPECT_EQ(window::SaveFormats().front(), PictureFormat::kBmp);
 }
 
 // The clipboard gets the files velmora-cli draw writes for the same numbers, and the bitmap a paste

@@ -27,6 +27,17 @@ constexpr std::array kOptions{
 };
 constexpr CommandSyntax kSyntax{kProgram, "[OPTION]", "", kOptions, false};
 
+// "BMP (PNG, SVG ou PDF selon l'extension du nom)": the formats a save writes, the default first.
+std::string savedFormats()
+{
+    std::vector<std::string_view> others;
+    for (const PictureFormat format : window::SaveFormats())
+        others.push_back(FormatInfo(format).title);
+    const std::string_view first = others.front();
+    others.erase(others.begin());
+    return std::string(first) + " (" + OneOf(others) + " selon l'extension du nom)";
+}
+
 // The help, which names the window's controls and the file it writes by the texts they have.
 std::string helpText()
 {
@@ -38,7 +49,7 @@ std::string helpText()
            quoted(layout::kLeftLabel) + ", " + quoted(layout::kMiddleLabel) + " et\n" +
            quoted(layout::kRightLabel) + ", cliquez sur " + quoted(layout::kDrawButton) +
            ", puis sur " + quoted(layout::kSaveButton) + " pour écrire l'image\ndans un fichier " +
-           std::string(FormatInfo(window::kSaveFormats.front()).title) +
+           savedFormats() +
            ".\n"
            "\n"
            "  -h, --help     affiche cette aide et quitte\n"

@@ -74,6 +74,16 @@ QStringList SaveDialog::nameFilters(const QString& filter)
     return result;
 }
 
+QString SaveDialog::suffixOf(const QString& pattern)
+{
+    const QString first = pattern.section(QLatin1Char(';'), 0, 0).trimmed();
+    if (!first.startsWith(QLatin1String("*."))) return {};
+    const QString suffix = first.mid(2);
+    const bool plain = !suffix.isEmpty() && !suffix.contains(QLatin1Char('*')) &&
+                       !suffix.contains(QLatin1Char('?')) && !suffix.contains(QLatin1Char('['));
+    return plain ? suffix : QString();
+}
+
 bool SaveDialog::exec()
 {
     const QPointer<QWidget> active = QApplication::activeWindow();
@@ -86,11 +96,21 @@ bool SaveDialog::exec()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     const QStringList filters = nameFilters(filter_);
+    const QStringList parts = filter_.split(QLatin1Char('|'));
+    // The suffix a name without extension gets follows the selected type.
+    const auto useSuffixOf = [&dialog, &filters, &parts, this](const QString& selected) {
+        QString suffix;
+        for (qsizetype i = 0; i < filters.size() && 2 * i + 1 < parts.size(); ++i)
+            if (selected == filters[i] || selected == parts[2 * i]) suffix = suffixOf(parts[2 * i + 1]);
+        dialog.setDefaultSuffix(suffix.isEmpty() ? defaultSuffix_ : suffix);
+    };
+    dialog.setDefaultSuffix(defaultSuffix_);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
         dialog.selectNameFilter(filters.first());
+        useSuffixOf(filters.first());
+        connect(&dialog, &QFileDialog::filterSelected, &dialog, useSuffixOf);
     }
-    dialog.setDefaultSuffix(defaultSuffix_);
     if (!fileName_.isEmpty()) dialog.selectFile(fileName_);
     new Placer(&dialog, anchor);
 

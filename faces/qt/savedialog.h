@@ -7,7 +7,9 @@
 //                 several masks separated by ";". The dialog lists the descriptions ("bmp"), the
 //                 first selected at opening, and shows only folders and the files that match the
 //                 selected pattern.
-//   defaultSuffix appended, after a ".", to a typed name that has no extension.
+//   defaultSuffix appended, after a ".", to a typed name that has no extension while a type whose
+//                 pattern names no single extension is selected; a type whose first mask is
+//                 "*.ext" gives "ext" instead (a name typed while "png" is selected gets ".png").
 //   fileName      the full name (folder and file) confirmed last; the next dialog opens with it, and
 //                 so in its folder. Empty at first; unchanged by a cancelled dialog.
 // The caption is the dialog's own "save as" caption.
@@ -51,6 +53,9 @@ public:
 
     // The filter turned into Qt's name filters: "bmp|*.bmp" gives "bmp (*.bmp)".
     static QStringList nameFilters(const QString& filter);
+    // The extension a type's pattern names by its first mask: "*.png;*.PNG" gives "png"; empty for
+    // "*" or "*.*".
+    static QString suffixOf(const QString& pattern);
 
 private:
     QWidget* owner_;

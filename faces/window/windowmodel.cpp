@@ -28,19 +28,34 @@ Bytes PackedDib(const Bitmap& picture)
     return bytes;
 }
 
+std::vector<PictureFormat> SaveFormats()
+{
+    std::vector<PictureFormat> formats;
+    for (const PictureFileFormat& row : kPictureFormats)
+        if (row.Writes())
+            formats.push_back(row.format);
+    return formats;
+}
+
+PictureFormat SaveFormatOf(std::string_view file_name) noexcept
+{
+    const PictureFormat named = FormatOfFileName(file_name);
+    return FormatInfo(named).Writes() ? named : kPictureFormats.front().format;
+}
+
 std::vector<SaveFileType> SaveFileTypes()
 {
     std::vector<SaveFileType> types;
-    for (const PictureFormat format : kSaveFormats) {
+    for (const PictureFormat format : SaveFormats()) {
         const PictureFileFormat& info = FormatInfo(format);
-        types.push_back({info.name, "*" + std::string(info.extension)});
+        types.push_back({info.name, "*" + std::string(info.extension), info.extension.substr(1)});
     }
     return types;
 }
 
 std::string_view SaveDefaultSuffix() noexcept
 {
-    return FormatInfo(kSaveFormats.front()).extension.substr(1);
+    return kPictureFormats.front().extension.substr(1);
 }
 
 std::optional<std::string> WindowModel::Draw(std::string_view left, std::string_view middle,
@@ -69,9 +84,9 @@ std::optional<std::string> WindowModel::Draw(std::string_view left, std::string_
     }
 }
 
-void WindowModel::Save(const std::string& file_name, PictureFormat format) const
+void WindowModel::Save(const std::string& file_name) const
 {
-    SaveBytes(file_name, EncodePicture(Bitmap(picture_), format, {.title = title_}));
+    SaveBytes(file_name, EncodePicture(Bitmap(picture_), SaveFormatOf(file_name), {.title = title_}));
 }
 
 std::optional<ClipboardCopy> WindowModel::Copy() const

@@ -8,8 +8,11 @@
 // title ("Velmora 1 2 3", after its numbers). A rejected text leaves the picture shown as it was,
 // and the working picture stopped before the bars; Draw then gives the error box's text.
 //
-// Save: the picture shown, in a format of kSaveFormats (the first, BMP, when the dialog does not
-// say), written under the name with the system's safe save; its failures are thrown.
+// Save: the picture shown, in the format the name's extension names among those the engine writes
+// (BMP, the table's first format, for a name without extension or with another one), written
+// under the name with the system's safe save; its failures are thrown. The save dialog offers
+// every format written, BMP first and selected; a name typed without extension gets the selected
+// type's extension.
 //
 // Copy: what the clipboard gets, all with exactly the picture's pixels: the picture as a PNG file,
 // as an SVG file titled like the picture, and as a device-independent bitmap (the BMP file without
@@ -45,16 +48,23 @@ inline constexpr std::string_view kStartText = "0";
 inline constexpr std::array<layout::Control, 3> kStartOrder{layout::kRightBox, layout::kMiddleBox,
                                                             layout::kLeftBox};
 
-// The formats the save dialog offers, the default first.
-inline constexpr std::array kSaveFormats{PictureFormat::kBmp};
+// The formats the save dialog offers: every format the engine writes, in the order of the format
+// table, whose first one (BMP) is the default.
+std::vector<PictureFormat> SaveFormats();
 
-// The save dialog's file types, one for each format offered: its name ("bmp") and the pattern of
-// its files ("*.bmp"); and the extension a name typed without one gets ("bmp").
+// The format a save writes under a file name: the one its extension names when the engine writes
+// it, the default otherwise.
+PictureFormat SaveFormatOf(std::string_view file_name) noexcept;
+
+// The save dialog's file types, one for each format offered: its name ("bmp"), the pattern of its
+// files ("*.bmp") and the extension a name typed without one gets while it is selected ("bmp").
 struct SaveFileType {
     std::string_view name;
     std::string pattern;
+    std::string_view suffix;
 };
 std::vector<SaveFileType> SaveFileTypes();
+// The first type's suffix, the one selected when the dialog opens: "bmp".
 std::string_view SaveDefaultSuffix() noexcept;
 
 struct ClipboardCopy {
@@ -82,8 +92,9 @@ public:
     // The picture of the latest draw, complete or not; null before the first draw.
     const Bitmap* WorkingPicture() const noexcept { return working_.get(); }
 
-    // The save command's writing; FileCreateError, WriteError when it fails.
-    void Save(const std::string& file_name, PictureFormat format = kSaveFormats.front()) const;
+    // The save command's writing, in SaveFormatOf(file_name); FileCreateError, WriteError when it
+    // fails.
+    void Save(const std::string& file_name) const;
 
     // The copy command's payloads; nothing before the first draw.
     std::optional<ClipboardCopy> Copy() const;

@@ -7,7 +7,8 @@
 #            drag of the bottom-right corner and of the left edge (xdotool), maximise, full screen
 #            and a pager's resize (wmctrl) all leave it 326 x 356 with its title bar on the screen;
 #            Ctrl+C puts the picture on the clipboard, where another program (xclip) reads it as PNG
-#            and as SVG with exactly its pixels;
+#            and as SVG with exactly its pixels; a name ending in .png typed into the save dialog
+#            gives a PNG file with exactly its pixels;
 #   access   under openbox, with a D-Bus session and the accessibility bus (at-spi2-core): what a
 #            screen reader finds (python3-pyatspi: every control's role, name and description), and
 #            the window used with the keyboard alone: boxes filled with Tab, Enter in a box draws
@@ -192,6 +193,30 @@ if [ "$png_difference" = 0 ] && [ "$svg_difference" = 0 ]; then
 else
   report "openbox, Ctrl+C" fail "pixels différents : PNG ${png_difference:-?}, SVG ${svg_difference:-?}"
 fi
+
+# « Enregistrer », then a name ending in .png typed into the dialog and Return: a PNG file with
+# exactly the picture's pixels.
+xdotool mousemove $((client_x + 16 + 60)) $((client_y + 272 + 12)) click 1
+dialog=
+for _ in $(seq 50); do
+  dialog=$(xdotool search --onlyvisible --name '^Enregistrer sous' 2>/dev/null | head -n1 || true)
+  [ -n "$dialog" ] && break
+  sleep 0.1
+done
+if [ -n "$dialog" ]; then
+  xdotool windowactivate --sync "$dialog" key --clearmodifiers ctrl+a
+  xdotool type --delay 5 "$work/saved.png"
+  xdotool key Return
+  for _ in $(seq 50); do [ -s "$work/saved.png" ] && break; sleep 0.1; done
+fi
+magic=$(head -c 8 "$work/saved.png" 2>/dev/null | od -An -tx1 | tr -d ' \n' || true)
+png_difference=$(compare -metric AE "$work/saved.png" "$work/expected.bmp" null: 2>&1 | awk '{print $1}' || true)
+if [ "$magic" = 89504e470d0a1a0a ] && [ "$png_difference" = 0 ]; then
+  report "openbox, enregistrer sous un nom .png" ok "fichier PNG, image identique"
+else
+  report "openbox, enregistrer sous un nom .png" fail "dialogue ${dialog:-absent}, début ${magic:-vide}, pixels différents : ${png_difference:-?}"
+fi
+measure "$id"
 
 # A drag of the bottom-right corner (the frame's last pixel) towards the bottom right.
 measure "$id"

@@ -47,6 +47,7 @@
 #include "engine/barcode/failure.h"
 #include "engine/barcode/numberentry.h"
 #include "engine/codec/bmpencoder.h"
+#include "engine/codec/pictureformat.h"
 #include "engine/codec/pngencoder.h"
 
 using velmora::ImageView;
@@ -192,12 +193,6 @@ QByteArray ReadAll(const QString& name)
 {
     QFile file(name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QByteArray BmpOf(const velmora::Bitmap& bitmap)
-{
-    const std::vector<std::uint8_t> bytes = velmora::EncodeBmp(bitmap);
-    return {reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())};
 }
 
 quint32 U32(const QByteArray& bytes, qsizetype offset)
@@ -865,23 +860,31 @@ void TestWindow::printTrueSize()
 void TestWindow::saveWritesShownPicture_data()
 {
     QTest::addColumn<QString>("folders");   // created in the temporary folder before the save
+    QTest::addColumn<QString>("fileType");  // the file type chosen in the dialog ("": as it opens)
     QTest::addColumn<QString>("typed");     // typed into the dialog, after the temporary folder
     QTest::addColumn<QString>("written");   // the file expected, after the temporary folder
+    QTest::addColumn<QString>("format");    // the format of its bytes
     QTest::addColumn<int>("existingSize");  // bytes of a file already there under that name
 
-    QTest::newRow("extension appended") << "" << "barcode" << "barcode.bmp" << 0;
-    QTest::newRow("other extension kept") << "" << "barcode.png" << "barcode.png" << 0;
-    QTest::newRow("existing file replaced") << "" << "old.bmp" << "old.bmp" << 200000;
+    QTest::newRow("extension appended") << "" << "" << "barcode" << "barcode.bmp" << "bmp" << 0;
+    QTest::newRow("png typed") << "" << "" << "barcode.png" << "barcode.png" << "png" << 0;
+    QTest::newRow("svg typed") << "" << "" << "barcode.svg" << "barcode.svg" << "svg" << 0;
+    QTest::newRow("pdf typed") << "" << "" << "barcode.pdf" << "barcode.pdf" << "pdf" << 0;
+    QTest::newRow("other extension kept, bmp") << "" << "" << "barcode.txt" << "barcode.txt" << "bmp" << 0;
+    QTest::newRow("png chosen, extension appended") << "" << "png" << "barcode" << "barcode.png" << "png" << 0;
+    QTest::newRow("existing file replaced") << "" << "" << "old.bmp" << "old.bmp" << "bmp" << 200000;
     const QString deep = QString(100, 'd') + '/' + QString(100, 'e');
     const QString name = deep + '/' + QString(100, 'f');
-    QTest::newRow("name over 260 characters") << deep << name << name + ".bmp" << 0;
+    QTest::newRow("name over 260 characters") << deep << "" << name << name + ".bmp" << "bmp" << 0;
 }
 
 void TestWindow::saveWritesShownPicture()
 {
     QFETCH(QString, folders);
+    QFETCH(QString, fileType);
     QFETCH(QString, typed);
     QFETCH(QString, written);
+    QFETCH(QString, format);
     QFETCH(int, existingSize);
 
     QTemporaryDir dir;
@@ -901,15 +904,26 @@ void TestWindow::saveWritesShownPicture()
     BoxSeen seen;
     const int dialogs = RunAnsweringDialogs(
         [&] { seen = RunAnsweringBoxes([&] { QTest::mouseClick(saveButton_, Qt::LeftButton); }); },
-        [&](QFileDialog* dialog) { TypeAndSave(dialog, dir.filePath(typed)); });
+        [&](QFileDialog* dialog) {
+            if (!fileType.isEmpty()) {
+                // As a user chooses it: the list of types, with the arrow keys.
+                auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+                QVERIFY(types != nullptr);
+                for (int i = 0; i < types->count() && types->currentText() != fileType; ++i)
+                    QTest::keyClick(types, Qt::Key_Down);
+                QCOMPARE(types->currentText(), fileType);
+            }
+            TypeAndSave(dialog, dir.filePath(typed));
+        });
 
     QCOMPARE(dialogs, 1);
     QCOMPARE(seen.count, 0);  // no question, no message
     QCOMPARE(saveDialog_->fileName(), target);
     if (!folders.isEmpty()) QVERIFY(target.size() > 260);
-    const QByteArray bytes = ReadAll(target);
-    QCOMPARE(bytes.size(), 117654);
-    QVERIFY(bytes == BmpOf(velmora::DrawPicture(velmora::CodeNumbers(0, 0, 0))));
+    const std::vector<std::uint8_t> expected = velmora::EncodePicture(
+        velmora::CodeNumbers(0, 0, 0), *velmora::ParsePictureFormat(format.toStdString()),
+        {.title = "Velmora 0 0 0"});
+    QCOMPARE(ReadAll(target), QByteArray(reinterpret_cast<const char*>(expected.data()), std::ssize(expected)));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), folders.isEmpty() ? 1 : 0);
 }
 
@@ -933,7 +947,8 @@ void TestWindow::saveRemembersNameAndCancelWritesNothing()
     QCOMPARE(title, QStringLiteral("Enregistrer sous"));  // Qt's own texts are French
     QCOMPARE(QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
              QStringLiteral("Dossier"));
-    QCOMPARE(filterTexts, QStringList{QStringLiteral("bmp")});
+    QCOMPARE(filterTexts, (QStringList{QStringLiteral("bmp"), QStringLiteral("png"), QStringLiteral("svg"),
+                                        QStringLiteral("pdf")}));
     const QByteArray saved = ReadAll(first);
 
     // The next dialog opens on the remembered name; cancelling it writes nothing and keeps it.

@@ -6,11 +6,11 @@
 # Pictures are compared with what velmora-cli.exe draws, pixel for pixel on screen and byte for
 # byte in files. Covered: what a screen reader finds (win32accessibility_test.exe, MSAA in its own
 # process), start-up (place, size, boxes, focus, picture), a typed draw with Tab and Enter in a
-# box, the error box closed with Enter, Ctrl+C, two saves through the dialog, the second with
+# box, the error box closed with Enter, Ctrl+C, three saves through the dialog, the second with
 # Ctrl+S from a box (placement, ".bmp" added, the remembered name, replacing without a question),
-# the size rule (resize, move, maximise, minimise and restore), closing, the window at 144 pixels
-# per inch (scaled as a whole, a change of resolution in win32accessibility_test.exe), and dark
-# system colours.
+# the third under a ".png" name (a PNG file), the size rule (resize, move, maximise, minimise and
+# restore), closing, the window at 144 pixels per inch (scaled as a whole, a change of resolution
+# in win32accessibility_test.exe), and dark system colours.
 # Usage: tests/window/win32/e2e.sh [BUILD_DIR]   (default: build/windows)
 set -euo pipefail
 cd "$(dirname "$0")/../../.."
@@ -206,6 +206,16 @@ xdotool key ctrl+s
 until_true 20 has_savedialog && xdotool key Return
 if until_true 20 cmp -s "$work/saved.bmp" "$work/123.bmp"; then pass "Ctrl+S : même nom proposé, fichier remplacé sans question"; else fail "Ctrl+S : même nom proposé, fichier remplacé sans question"; fi
 expect "focus rendu à code_decimal3" code_decimal3 probe focus
+
+# A name ending in .png typed over the offered one: a PNG file, the one velmora-cli draws for the
+# same numbers.
+xdotool key ctrl+s
+if until_true 20 has_savedialog; then
+  xdotool key End shift+Home
+  type_path "Z:${work//\//\\}\\saved.png"
+  xdotool key Return
+fi
+if until_true 20 cmp -s "$work/saved.png" "$work/123.png"; then pass "nom en .png : fichier PNG identique à velmora-cli draw 1 2 3"; else fail "nom en .png : fichier PNG" "$(head -c 4 "$work/saved.png" 2>/dev/null | od -An -c)"; fi
 
 # The size rule: a resize, a move, a maximise, a minimise and restore.
 expect "fenêtre toujours en 326 x 356" "248 122 326 356" probe rect
