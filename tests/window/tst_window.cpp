@@ -195,6 +195,12 @@ QByteArray ReadAll(const QString& name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+QByteArray BmpOf(const velmora::Bitmap& bitmap)
+{
+    const std::vector<std::uint8_t> bytes = velmora::EncodeBmp(bitmap);
+    return {reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())};
+}
+
 quint32 U32(const QByteArray& bytes, qsizetype offset)
 {
     return qFromLittleEndian<quint32>(bytes.constData() + offset);
