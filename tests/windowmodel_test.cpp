@@ -14,6 +14,7 @@
 #include "engine/codec/pictureformat.h"
 #include "engine/codec/pngdecoder.h"
 #include "faces/window/printpage.h"
+#include "faces/window/layout.h"
 #include "faces/window/texts.h"
 #include "faces/window/windowmodel.h"
 #include "system/filesaver.h"
@@ -189,6 +190,26 @@ TEST(PrintPage, TrueSizeCentredOnThePaper)
         const long long left = c.device.printable_x + page->x;
         EXPECT_LE(std::abs(2 * left + page->width - c.device.paper_width), 1) << c.what;
     }
+}
+
+// One axis of the window's place on a screen: its own place when the whole window fits there, else
+// moved back as little as needed, never before the screen's start.
+TEST(WindowPlace, MovedBackAsLittleAsNeededToBeWhole)
+{
+    const struct {
+        int place, size, areaStart, areaSize, expected;
+    } cases[] = {
+        {248, 326, 0, 1024, 248},  // fits
+        {248, 326, 0, 574, 248},   // just fits
+        {248, 326, 0, 512, 186},   // a 1024-pixel screen at twice the scale
+        {122, 356, 0, 384, 28},
+        {122, 356, 0, 300, 0},     // larger than the screen: its start
+        {122, 356, 50, 300, 50},   // a screen that does not start at 0
+        {10, 356, 50, 700, 50},    // before the screen's start
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(layout::PlaceWithin(c.place, c.size, c.areaStart, c.areaSize), c.expected)
+            << c.place << " " << c.size << " " << c.areaStart << " " << c.areaSize;
 }
 
 TEST(ErrorBoxText, OneTextForEveryKindOfException)

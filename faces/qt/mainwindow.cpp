@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -286,7 +287,13 @@ void MainWindow::placeOnce()
     // Before the native window exists: with the frame the window manager will draw, the window is
     // made with its outer size and place, and nothing is painted at another size or place.
     const QSize outer(layout::kOuterWidth, layout::kOuterHeight);
-    const QPoint corner(layout::kLeft, layout::kTop);
+    QPoint corner(layout::kLeft, layout::kTop);
+    // Moved up and left as little as needed to be whole on a small screen (a large scale factor).
+    if (const QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        corner = {layout::PlaceWithin(corner.x(), outer.width(), area.left(), area.width()),
+                  layout::PlaceWithin(corner.y(), outer.height(), area.top(), area.height())};
+    }
     if (const std::optional<QMargins> frame = frameOfFixedWindow(outer)) {
         const QRect client = clientGeometry(corner, outer, *frame, devicePixelRatioF());
         learntFrame_ = outer - client.size();

@@ -6,8 +6,9 @@
 // controls by those names). What the commands do is the window model's
 // (faces/window/windowmodel.h); this class shows it.
 //
-// The window opens at (248, 122) with the outer size (frame included) 326 x 356 and keeps that
-// size: keepOuterSize() puts it back after every change of size, keeping the top-left corner where
+// The window opens at (248, 122), moved up and left as little as needed to be whole on a screen too
+// small for that place (a large scale factor), with the outer size (frame included) 326 x 356 and
+// keeps that size: keepOuterSize() puts it back after every change of size, keeping the top-left corner where
 // it is. Scroll bars appear only if the client area is smaller than the controls' extent.
 //
 // Keyboard: the shortcuts of faces/window/shortcuts.h (Ctrl+S saves, Ctrl+C copies, Ctrl+P prints) anywhere in

@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QLayout>
 #include <QPointer>
 #include <QScreen>
@@ -15,6 +18,31 @@
 namespace velmora {
 
 namespace {
+
+// The file list in the program's locale (French): Qt's own list writes sizes and dates in the
+// system's locale, English under LANG=C.UTF-8 ("0 bytes", "KiB"), while every other text is French.
+class FileDetailsInFrench : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || files == nullptr) return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        const QLocale french;  // the program's default locale
+        if (index.column() == kSizeColumn && !files->isDir(source))
+            return french.formattedDataSize(files->size(source));
+        if (index.column() == kDateColumn)
+            return french.toString(files->lastModified(source), QLocale::ShortFormat);
+        return QIdentityProxyModel::data(index, role);
+    }
+
+private:
+    // QFileSystemModel's columns: name, size, type, date of the last change.
+    static constexpr int kSizeColumn = 1;
+    static constexpr int kDateColumn = 3;
+};
 
 // Moves the dialog into place when it shows, once its size is known.
 class Placer : public QObject {
@@ -93,6 +121,7 @@ bool SaveDialog::exec()
     QFileDialog dialog(anchor);
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite |
                       QFileDialog::HideNameFilterDetails);
+    dialog.setProxyModel(new FileDetailsInFrench(&dialog));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     const QStringList filters = nameFilters(filter_);

@@ -12,7 +12,8 @@
 //                 "*.ext" gives "ext" instead (a name typed while "png" is selected gets ".png").
 //   fileName      the full name (folder and file) confirmed last; the next dialog opens with it, and
 //                 so in its folder. Empty at first; unchanged by a cancelled dialog.
-// The caption is the dialog's own "save as" caption.
+// The caption is the dialog's own "save as" caption. Sizes and dates in its list are French, as
+// its other texts, whatever the system's locale.
 // Choosing an existing file asks no question. There is no limit to the length of a name.
 //
 // Placement: once laid out, the dialog is moved so that it is centred horizontally on the monitor

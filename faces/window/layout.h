@@ -109,6 +109,14 @@ inline constexpr std::array<Control, 5> kTabOrder{kDrawButton, kSaveButton, kLef
 inline constexpr std::string_view kLogoResource = "live";
 inline constexpr std::string_view kIconResource = "MAINICON";
 
+// The window's corner on one axis of a screen's free area (start, size): its own place, moved back
+// (up or left) as little as needed to show the whole window, and never before the area's start.
+constexpr int PlaceWithin(int place, int windowSize, int areaStart, int areaSize)
+{
+    const int last = areaStart + areaSize - windowSize;  // the last place that shows all of it
+    return place > last ? (last > areaStart ? last : areaStart) : (place < areaStart ? areaStart : place);
+}
+
 // Placement of the save dialog on its monitor (work area w x h, dialog size dw x dh): centred
 // horizontally, one third of the remaining height above it, rounded toward zero.
 constexpr int DialogLeft(int monitorLeft, int monitorWidth, int dialogWidth)

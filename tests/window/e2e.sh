@@ -27,6 +27,9 @@ for tool in Xvfb xwd xwininfo xprop compare openbox xdotool wmctrl xclip rsvg-co
 done
 
 work=$(mktemp -d)
+# A home of its own: Qt's settings (the file dialog's) go there.
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
+mkdir -p "$XDG_CONFIG_HOME"
 pids=()
 passed=0
 failed=0

@@ -3,6 +3,7 @@
 // the real dialog, size handling, the missing logo, the error box, and the compiled-in pictures;
 // what a screen reader finds (QAccessible) and keyboard-only use.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QClipboard>
 #include <QDir>
@@ -23,6 +24,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtEndian>
@@ -277,6 +279,9 @@ private slots:
     void formResize_data();
     void formResize();
     void maximise();
+    void wholeOnTheScreen();
+    void settingsInTheTestsHome();
+    void dialogListInFrench();
     void missingLogo();
     void errorBox_data();
     void errorBox();
@@ -1059,6 +1064,64 @@ void TestWindow::formResize()
     form_->setGeometry(changed.marginsRemoved(frame));
     QTRY_COMPARE(form_->frameGeometry(), QRect(corner, QSize(326, 356)));
     QCOMPARE(picture_->bitmap() == velmora::DrawPicture(velmora::CodeNumbers(0, 0, 0)), true);
+}
+
+// The window is whole on its screen: at 248, 122 where that fits, moved up and left as little as
+// needed where it does not (run at twice the scale too).
+void TestWindow::wholeOnTheScreen()
+{
+    const QRect area = form_->screen()->availableGeometry();
+    const QRect frame = form_->frameGeometry();
+    QCOMPARE(frame.size(), QSize(326, 356));
+    QCOMPARE(frame.topLeft(), QPoint(layout::PlaceWithin(248, 326, area.left(), area.width()),
+                                     layout::PlaceWithin(122, 356, area.top(), area.height())));
+    if (area.width() >= 248 + 326 && area.height() >= 122 + 356)
+        QCOMPARE(frame.topLeft(), QPoint(248, 122));
+    if (area.width() >= 326 && area.height() >= 356) QVERIFY(area.contains(frame));
+}
+
+// Under LANG=C.UTF-8 (as the tests run) the dialog's list gives sizes and dates in French too.
+void TestWindow::dialogListInFrench()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString name = dir.filePath(QStringLiteral("a.bmp"));
+    {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(117654, 'x'));
+    }
+    QString size, date;
+    RunAnsweringDialogs([&] { saveButton_->click(); },
+                        [&](QFileDialog* dialog) {
+                            dialog->setDirectory(dir.path());
+                            auto* view = dialog->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
+                            QVERIFY(view != nullptr);
+                            QAbstractItemModel* model = view->model();
+                            QModelIndex row;
+                            QTRY_VERIFY((row = [&] {
+                                const QModelIndex root = view->rootIndex();
+                                for (int i = 0; i < model->rowCount(root); ++i)
+                                    if (model->index(i, 0, root).data().toString() == QStringLiteral("a.bmp"))
+                                        return model->index(i, 0, root);
+                                return QModelIndex();
+                            }()).isValid());
+                            size = row.siblingAtColumn(1).data().toString();
+                            date = row.siblingAtColumn(3).data().toString();
+                            dialog->reject();
+                        });
+    const QLocale french(QLocale::French, QLocale::France);
+    QCOMPARE(size, french.formattedDataSize(117654));
+    QVERIFY2(size.contains(QStringLiteral("Kio")), qPrintable(size));
+    QCOMPARE(date, french.toString(QFileInfo(name).lastModified(), QLocale::ShortFormat));
+}
+
+// The tests write Qt's settings (the file dialog's) into a home folder of their own.
+void TestWindow::settingsInTheTestsHome()
+{
+    QVERIFY(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                .startsWith(QStringLiteral(VELMORA_TEST_HOME)));
+    QVERIFY(QDir::homePath().startsWith(QStringLiteral(VELMORA_TEST_HOME)));
 }
 
 void TestWindow::maximise()
