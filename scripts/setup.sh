@@ -15,6 +15,7 @@ runtime=(
 # Tests, benchmarks, fuzzers, the window on virtual screens, packaging checks, Windows builds.
 development=(
   libgtest-dev libbenchmark-dev
+  libstb-dev libzxing-dev libzbar-dev
   fonts-dejavu-core
   xvfb xauth x11-apps x11-utils imagemagick librsvg2-bin poppler-utils libxml2-utils ghostscript
   glabels-data
