@@ -9,13 +9,13 @@ set -euo pipefail
 
 # Building and running the window and velmora-cli (release preset).
 runtime=(
-  cmake make g++ pkg-config dpkg-dev libxcb1-dev zlib1g-dev
+  cmake make g++ pkg-config dpkg-dev libxcb1-dev zlib1g-dev libstb-dev
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-liberation2
 )
 # Tests, benchmarks, fuzzers, the window on virtual screens, packaging checks, Windows builds.
 development=(
   libgtest-dev libbenchmark-dev
-  libstb-dev libzxing-dev libzbar-dev
+  libzxing-dev libzbar-dev
   fonts-dejavu-core
   xvfb xauth x11-apps x11-utils imagemagick librsvg2-bin poppler-utils libxml2-utils ghostscript
   glabels-data

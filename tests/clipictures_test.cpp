@@ -185,7 +185,7 @@ TEST_F(CliPictures, DecodeReadsPngAndScaledPicturesBack)
               "\"scale\":5}\n"
               "{\"file\":\"c.bmp\",\"numbers\":[4,5,6],\"bars\":\"NNNNNWNNNNNNNWNWNNNNNWWNN\","
               "\"scale\":2}\n"
-              "{\"file\":\"d.svg\",\"error\":\"ce n'est ni un fichier BMP ni un fichier PNG.\"}\n"
+              "{\"file\":\"d.svg\",\"error\":\"ce n'est ni un fichier BMP ni un fichier PNG ni un fichier JPEG.\"}\n"
               "{\"file\":\"e\",\"numbers\":[7,8,9],\"bars\":\"NNNNNWWWNNNNWNNNNNNNWNNWN\","
               "\"scale\":2}\n"
               "{\"file\":\"spotted.bmp\",\"error\":\"pixel (101, 271) différent du reste de son "

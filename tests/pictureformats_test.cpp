@@ -301,6 +301,7 @@ TEST(PictureFormats, OptionsOutOfRangeAreRefused)
 
 // Each row of the table writes or reads its format, a decoder with the test of how its files
 // begin; every name is lowercase and its extension ".name"; the default, BMP, both writes and reads.
+// (A title may differ from its name: JPEG files are named .jpg.)
 TEST(PictureFormats, EveryRowOfTheTableWritesOrReads)
 {
     for (const PictureFileFormat& format : kPictureFormats) {
@@ -309,7 +310,7 @@ TEST(PictureFormats, EveryRowOfTheTableWritesOrReads)
         EXPECT_EQ(format.encode_colour != nullptr && format.encode_bilevel != nullptr, false)
             << format.name;
         EXPECT_EQ(format.extension, "." + std::string(format.name));
-        EXPECT_EQ(ParsePictureFormat(format.title), format.format);
+        EXPECT_EQ(ParsePictureFormat(format.name), format.format);
     }
     EXPECT_TRUE(kPictureFormats.front().Writes() && kPictureFormats.front().Reads());
     EXPECT_EQ(FormatOfFileName("noext"), kPictureFormats.front().format);

@@ -486,7 +486,7 @@ TEST(DecodePicture, TellsTheFormatByItsSignature)
         DecodePicture(text);
         ADD_FAILURE() << "accepted";
     } catch (const UnknownPictureFormat& error) {
-        EXPECT_EQ(error.Message(), "ce n'est ni un fichier BMP ni un fichier PNG");
+        EXPECT_EQ(error.Message(), "ce n'est ni un fichier BMP ni un fichier PNG ni un fichier JPEG");
     }
 }
 

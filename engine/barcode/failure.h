@@ -71,6 +71,11 @@ enum class Reason : std::uint8_t {
     kPngBadFilter,
     kPngBadHeader,
     kPngNoImageData,
+    kNotJpeg,
+    kJpegTruncated,
+    kJpegDamaged,
+    kJpegNoImageData,
+    kJpegKindNotSupported,
     // What an encoder or the raster refuses as a caller's mistake (std::invalid_argument).
     kRasterSize,
     kScaleOutOfRange,

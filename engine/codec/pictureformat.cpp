@@ -78,7 +78,8 @@ PictureFormat FormatOfFileName(std::string_view file_name) noexcept
     const std::size_t separator = file_name.find_last_of("/\\");
     if (dot == std::string_view::npos || (separator != std::string_view::npos && dot < separator))
         return kPictureFormats.front().format;
-    return ParsePictureFormat(file_name.substr(dot + 1)).value_or(kPictureFormats.front().format);
+    const std::optional<PictureFormat> format = ParsePictureFormat(file_name.substr(dot + 1));
+    return format && FormatInfo(*format).Writes() ? *format : kPictureFormats.front().format;
 }
 
 Bytes EncodePicture(Bitmap&& picture, PictureFormat format, const PictureOptions& options)

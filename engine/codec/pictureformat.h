@@ -26,6 +26,7 @@
 #include "engine/barcode/raster.h"
 #include "engine/codec/bmpdecoder.h"
 #include "engine/codec/bmpencoder.h"
+#include "engine/codec/jpegdecoder.h"
 #include "engine/codec/pdfencoder.h"
 #include "engine/codec/pictureoptions.h"
 #include "engine/codec/pngdecoder.h"
@@ -34,7 +35,7 @@
 
 namespace velmora {
 
-enum class PictureFormat { kBmp, kPng, kSvg, kPdf };
+enum class PictureFormat { kBmp, kPng, kSvg, kPdf, kJpeg };
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -59,7 +60,7 @@ struct PictureFileFormat {
 };
 
 // Every format, the default first.
-inline constexpr std::array<PictureFileFormat, 4> kPictureFormats{{
+inline constexpr std::array<PictureFileFormat, 5> kPictureFormats{{
     {PictureFormat::kBmp, "bmp", "BMP", ".bmp", "image/bmp", "24 bits par pixel, sans compression",
      EncodeBmp, nullptr, HasBmpSignature, DecodeBmp},
     {PictureFormat::kPng, "png", "PNG", ".png", "image/png", "1 bit par pixel, compressé", nullptr,
@@ -68,6 +69,8 @@ inline constexpr std::array<PictureFileFormat, 4> kPictureFormats{{
      nullptr, EncodeSvg, nullptr, nullptr},
     {PictureFormat::kPdf, "pdf", "PDF", ".pdf", "application/pdf",
      "une page de la taille de l'image", nullptr, EncodePdf, nullptr, nullptr},
+    {PictureFormat::kJpeg, "jpg", "JPEG", ".jpg", "image/jpeg", "photos, lu seulement", nullptr,
+     nullptr, HasJpegSignature, DecodeJpeg},
 }};
 
 // Every format has its row, at the place of its value. (That each one writes or reads, and a
@@ -88,7 +91,7 @@ std::string_view FormatExtension(PictureFormat format) noexcept;
 std::optional<PictureFormat> ParsePictureFormat(std::string_view name) noexcept;
 
 // The format that a file name's extension asks for, the default when it asks for none that is
-// known.
+// known or one that is only read.
 PictureFormat FormatOfFileName(std::string_view file_name) noexcept;
 
 // The file image of the picture in a format that writes (std::invalid_argument for another), at the
@@ -100,7 +103,7 @@ Bytes EncodePicture(Bitmap&& picture, PictureFormat format, const PictureOptions
 Bytes EncodePicture(const BarPattern& pattern, PictureFormat format,
                     const PictureOptions& options = {});
 
-// Bytes in none of the formats read: "ce n'est ni un fichier BMP ni un fichier PNG".
+// Bytes in none of the formats read: "ce n'est ni un fichier BMP ni un fichier PNG ni...".
 class UnknownPictureFormat : public Exception {
 public:
     using Exception::Exception;

@@ -13,7 +13,7 @@ cmake --build --preset fuzz -j "$(nproc)"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for harness in csvreader_fuzz boxnumber_fuzz bmpdecoder_fuzz pngdecoder_fuzz pngstructure_fuzz \
-    templates_fuzz reader_fuzz; do
+    templates_fuzz jpegdecoder_fuzz reader_fuzz; do
   mkdir -p "$work/$harness"
   log="$work/$harness.log"
   echo "== $harness (${seconds} s)"
