@@ -176,7 +176,8 @@ TEST_F(CliPictures, DecodeReadsPngAndScaledPicturesBack)
     folder_.Write("spotted.bmp", spotted);
 
     ProcessResult result =
-        Run({"decode", "--json", "a.png", "b.png", "c.bmp", "d.svg", "e", "spotted.bmp"});
+        Run({"decode", "--strict", "--json", "a.png", "b.png", "c.bmp", "d.svg", "e",
+             "spotted.bmp"});
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.out,
               "{\"file\":\"a.png\",\"numbers\":[200,17,255],\"bars\":\"WWNNWNNNNNNWNNNWWWWWWWWWN\","

@@ -31,6 +31,8 @@ constexpr std::array kTexts{
     Entry{Reason::kInFrame, "le cadre"},
     Entry{Reason::kInChevronBand, "la bande en chevrons"},
 
+    Entry{Reason::kNoCodeFound, "aucun code Velmora trouvé"},
+
     Entry{Reason::kUnknownPictureFile, "ce n'est %1"},
     Entry{Reason::kNeitherFile, "ni un fichier %1"},
     Entry{Reason::kPictureTooLarge, "image trop grande (%1 × %2)"},

@@ -46,6 +46,9 @@ enum class Reason : std::uint8_t {
     kInFrame,
     kInChevronBand,
 
+    // Reading codes in any picture.
+    kNoCodeFound,
+
     // Picture files.
     kUnknownPictureFile,  // the formats read, each as kNeitherFile
     kNeitherFile,         // a format's name
