@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Reading one barcode file back: BMP and PNG decoding and bar reading, without the file system; and
-// decoding a large colour PNG picture, every row filter in turn, as other programs write them.
+// Reading one barcode file back: BMP and PNG decoding and bar reading, without the file system,
+// directly and through the entry that every face calls (which must cost no more for a picture
+// exactly as drawn); and decoding a large colour PNG picture, every row filter in turn, as other
+// programs write them.
 #include <benchmark/benchmark.h>
 
 #include <zlib.h>
@@ -17,6 +19,7 @@
 #include "engine/codec/bmpencoder.h"
 #include "engine/codec/pngdecoder.h"
 #include "engine/codec/pngencoder.h"
+#include "engine/reading/readcodes.h"
 
 namespace {
 
@@ -29,6 +32,14 @@ void BM_DecodeAndReadBars(benchmark::State& state)
         benchmark::DoNotOptimize(velmora::ReadBars(velmora::DecodeBmp(file)));
 }
 BENCHMARK(BM_DecodeAndReadBars);
+
+void BM_ReadCodesFromExactBmp(benchmark::State& state)
+{
+    const auto file = velmora::EncodeBmp(velmora::DrawPicture(velmora::CodeNumbers(200, 31, 7)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(velmora::ReadCodesFromBytes(file));
+}
+BENCHMARK(BM_ReadCodesFromExactBmp);
 
 void BM_DecodePngAndReadBars(benchmark::State& state)
 {
