@@ -82,7 +82,7 @@ Frame ReadFrame(std::uint8_t marker, std::span<const std::uint8_t> segment)
         throw JpegFormatError(DescribeWith(Reason::kPictureTooLarge, frame.width, frame.height));
     int h_max = 1;
     int v_max = 1;
-    for (int c = 0; c < frame.components; ++c) {
+    for (std::size_t c = 0; c < static_cast<std::size_t>(frame.components); ++c) {
         const int h = segment[7 + 3 * c] >> 4;
         const int v = segment[7 + 3 * c] & 15;
         if (h < 1 || h > kMaxSampling || v < 1 || v > kMaxSampling)
@@ -94,7 +94,7 @@ Frame ReadFrame(std::uint8_t marker, std::span<const std::uint8_t> segment)
         const std::int64_t samples = (size * sampling + max - 1) / max;
         return (samples + kBlockSide - 1) / kBlockSide;
     };
-    for (int c = 0; c < frame.components; ++c) {
+    for (std::size_t c = 0; c < static_cast<std::size_t>(frame.components); ++c) {
         const int h = segment[7 + 3 * c] >> 4;
         const int v = segment[7 + 3 * c] & 15;
         frame.blocks += blocks_along(frame.width, h, h_max) * blocks_along(frame.height, v, v_max);
