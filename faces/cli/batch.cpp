@@ -430,12 +430,8 @@ int RunBatch(const ParsedArgs& args)
 {
     const BatchOptions options = ReadOptions(args);
     InputFile input(options.input);
-    if (!input.IsOpen()) {
-        PrintError(Failure{msg::CannotReadInput(options.input), options.input, input.Failure()});
+    if (!ReadyForLines(input, options.input))
         return kExitUsage;
-    }
-    if (input.IsStandardInput() && input.IsTerminal())
-        PrintNote(msg::kInputFromTerminal);
 
     OutputFolder folder(options.folder);
     if (!options.dry_run) {

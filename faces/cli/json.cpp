@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "faces/cli/utf8.h"
+#include "engine/barcode/utf8.h"
 
 namespace velmora::cli {
 

@@ -4,12 +4,26 @@
 #include <algorithm>
 #include <cstring>
 
+#include "faces/cli/messages.h"
+#include "faces/cli/output.h"
+
 namespace velmora::cli {
 namespace {
 
 constexpr std::size_t kChunk = 64 * 1024;  // one read
 
 }  // namespace
+
+bool ReadyForLines(const InputFile& input, const std::string& name)
+{
+    if (!input.IsOpen()) {
+        PrintError(Failure{msg::CannotReadInput(name), name, input.Failure()});
+        return false;
+    }
+    if (input.IsStandardInput() && input.IsTerminal())
+        PrintNote(msg::kInputFromTerminal);
+    return true;
+}
 
 LineReader::LineReader(InputFile& input, std::size_t max_line, std::function<bool()> stop)
     : input_(input), max_line_(max_line), stop_(std::move(stop)), buffer_(kChunk)

@@ -18,6 +18,10 @@
 
 namespace velmora::cli {
 
+// Whether `input`, opened from `name` ("-": standard input), can give lines: false after saying
+// why it cannot; a note first when the lines are to be typed at a terminal.
+bool ReadyForLines(const InputFile& input, const std::string& name);
+
 class LineReader {
 public:
     enum class Result { kLine, kTooLong, kEnd };

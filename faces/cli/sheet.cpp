@@ -295,12 +295,8 @@ int RunSheet(const ParsedArgs& args)
     const SheetLayout layout(*label, options.sheet);
 
     InputFile input(options.input);
-    if (!input.IsOpen()) {
-        PrintError(Failure{msg::CannotReadInput(options.input), options.input, input.Failure()});
+    if (!ReadyForLines(input, options.input))
         return kExitUsage;
-    }
-    if (input.IsStandardInput() && input.IsTerminal())
-        PrintNote(msg::kInputFromTerminal);
 
     SheetOutput output(options.output);
     const InterruptionGuard interruptions;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "faces/cli/utf8.h"
+#include "engine/barcode/utf8.h"
 
-namespace velmora::cli {
+namespace velmora {
 
 std::size_t Utf8Length(std::string_view text, std::size_t at) noexcept
 {
@@ -35,4 +35,4 @@ std::size_t Utf8Length(std::string_view text, std::size_t at) noexcept
     return length;
 }
 
-}  // namespace velmora::cli
+}  // namespace velmora
