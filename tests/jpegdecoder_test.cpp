@@ -125,6 +125,7 @@ TEST(DecodeJpeg, RefusesDamagedAndHostileFilesWithTheReason)
     ASSERT_FALSE(good.empty());
     const std::size_t frame = Find(good, 0xC0);  // FF C0, length, precision, height, width
     const std::size_t scan = Find(good, 0xDA);
+    const std::size_t huffman = Find(good, 0xC4);  // FF C4, length, class and number, 16 counts
     const auto cut = [&good](std::size_t size) { return Bytes(good.begin(), good.begin() + static_cast<long>(size)); };
     Bytes no_scan = cut(scan);
     no_scan.insert(no_scan.end(), {0xFF, 0xD9});
@@ -153,6 +154,8 @@ TEST(DecodeJpeg, RefusesDamagedAndHostileFilesWithTheReason)
         {"a second frame", second_frame, damaged},
         {"no scan", no_scan, "fichier JPEG endommagé (pas de données d'image)"},
         {"bytes where a marker belongs", Patched(good, frame, {0x00}), damaged},
+        {"a Huffman table of more than 256 codes", Patched(good, huffman + 19, {0xFF, 0xFF}), damaged},
+        {"a Huffman table of class 2", Patched(good, huffman + 4, {0x20}), damaged},
         {"12-bit samples", Patched(good, frame + 4, {12}), kind},
         {"lossless", Patched(good, frame + 1, {0xC3}), kind},
         {"arithmetic coding", Patched(good, frame + 1, {0xC9}), kind},

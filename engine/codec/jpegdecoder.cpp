@@ -102,6 +102,27 @@ Frame ReadFrame(std::uint8_t marker, std::span<const std::uint8_t> segment)
     return frame;
 }
 
+// A segment of Huffman tables: each a class and number, sixteen counts of codes by length and
+// that many symbols, filling the segment exactly. A table holds at most 256 symbols (one for each
+// byte value); the decoder's tables have no room for more.
+void CheckHuffmanTables(std::span<const std::uint8_t> segment)
+{
+    std::size_t at = 0;
+    while (at < segment.size()) {
+        if (segment.size() - at < 17)
+            Fail(Reason::kJpegDamaged);
+        const std::uint8_t table = segment[at];
+        if ((table >> 4) > 1 || (table & 15) > 3)
+            Fail(Reason::kJpegDamaged);
+        std::size_t symbols = 0;
+        for (std::size_t length = 1; length <= 16; ++length)
+            symbols += segment[at + length];
+        if (symbols > 256 || segment.size() - at - 17 < symbols)
+            Fail(Reason::kJpegDamaged);
+        at += 17 + symbols;
+    }
+}
+
 // Walks the whole file: its segments, one frame, scans whose compressed data ends at a marker,
 // the end-of-image marker. Returns the frame; throws for anything out of place or missing.
 Frame CheckStructure(std::span<const std::uint8_t> bytes)
@@ -141,6 +162,8 @@ Frame CheckStructure(std::span<const std::uint8_t> bytes)
             if (frame.components != 0)
                 Fail(Reason::kJpegDamaged);  // a second frame
             frame = ReadFrame(marker, segment);
+        } else if (marker == kHuffmanTable) {
+            CheckHuffmanTables(segment);
         } else if (marker == kArithmeticTable) {
             Fail(Reason::kJpegKindNotSupported);
         } else if (marker == kStartOfScan) {
