@@ -35,7 +35,7 @@ int main(int argc, char** argv)
         {"narrow_1.5_quarter_turn", 80, 150, 1.5, 90, 0, 0, 0, 0, 0, true, false},
         {"narrow_1.6_upside_down", 160, 90, 1.6, 180, 0, 0, 0, 0, 0, false, false},
         {"narrow_1.5_turned_8", 160, 110, 1.5, 8, 0, 0, 0, 0, 0, true, false},
-        {"narrow_1.5_perspective", 160, 100, 1.5, 4, 0.2, 0, 0, 0, 0, false, false},
+        {"narrow_1.5_tilted", 160, 100, 1.5, 4, 0.2, 0, 0, 0, 0, false, false},
         {"narrow_1.6_blur_noise", 160, 90, 1.6, 0, 0, 1.1, 6, 0, 0, false, false},
         {"narrow_1.6_shadow_jpeg", 160, 90, 1.6, 2, 0, 0.4, 3, 0.5, 60, true, false},
         {"narrow_1.6_bar_erased", 160, 90, 1.6, 0, 0, 0, 0, 0, 0, false, true},

@@ -107,12 +107,17 @@ void CompareWith(const DarkMap& dark_map, const Bitmap& expected)
 
 }  // namespace
 
-std::string BarReading::Letters() const
+std::string BarLetters(const std::array<bool, kBarCount>& wide)
 {
     std::string letters;
     for (bool bar : wide)
         letters += bar ? 'W' : 'N';
     return letters;
+}
+
+std::string BarReading::Letters() const
+{
+    return BarLetters(wide);
 }
 
 bool IsDark(Color color) noexcept

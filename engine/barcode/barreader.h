@@ -32,6 +32,9 @@ public:
     using Exception::Exception;
 };
 
+// The 25 bars as letters, N for narrow and W for wide, bar 1 first.
+std::string BarLetters(const std::array<bool, kBarCount>& wide);
+
 struct BarReading {
     std::array<bool, kBarCount> wide{};  // bar 1 first
     std::array<int, 3> numbers{};        // left, middle, right

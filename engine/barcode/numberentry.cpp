@@ -131,4 +131,10 @@ BarPattern BuildBarPattern(std::string_view left, std::string_view middle, std::
     return CodeNumbers(l, m, r);
 }
 
+std::string NumbersText(const std::array<std::int32_t, 3>& numbers)
+{
+    return std::to_string(numbers[0]) + " " + std::to_string(numbers[1]) + " " +
+           std::to_string(numbers[2]);
+}
+
 }  // namespace velmora

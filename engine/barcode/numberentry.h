@@ -23,6 +23,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/barcode/failure.h"
@@ -52,6 +53,9 @@ BarGroup CodeGroup(std::int32_t number) noexcept;
 
 // The pattern of three numbers given left, middle, right.
 BarPattern CodeNumbers(std::int32_t left, std::int32_t middle, std::int32_t right) noexcept;
+
+// Three numbers as people read them under a code: "A B C", left, middle, right.
+std::string NumbersText(const std::array<std::int32_t, 3>& numbers);
 
 // The numbers of the three box texts given left, middle, right, returned in that order. The texts
 // are converted right box first, then middle, then left; the ConversionError of the first rejected

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/barcode/failure.h"
+#include "engine/barcode/numberentry.h"
 
 namespace velmora {
 
@@ -49,8 +50,7 @@ void AppendNumber(std::string& text, int value)
 
 std::string PictureTitle(const std::array<std::int32_t, 3>& numbers)
 {
-    return "Velmora " + std::to_string(numbers[0]) + " " + std::to_string(numbers[1]) + " " +
-           std::to_string(numbers[2]);
+    return "Velmora " + NumbersText(numbers);
 }
 
 }  // namespace velmora

@@ -226,8 +226,7 @@ void SheetWriter::Add(const std::array<std::int32_t, 3>& numbers)
 // font when the line would be wider than the code.
 void SheetWriter::AddText(const std::array<std::int32_t, 3>& numbers, const LabelPlace& place)
 {
-    const std::string text = std::to_string(numbers[0]) + " " + std::to_string(numbers[1]) + " " +
-                             std::to_string(numbers[2]);
+    const std::string text = NumbersText(numbers);
     const double dot = layout_.PointsPerDot();
     const double code_width = static_cast<double>(layout_.CodeWidthDots()) * dot;
     const double em = HelveticaWidth(text) / 1000.0;

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/barcode/barreader.h"
 #include "engine/barcode/failure.h"
+#include "engine/barcode/numberentry.h"
 #include "engine/reading/readcodes.h"
 #include "faces/cli/json.h"
 #include "faces/cli/messages.h"
@@ -55,20 +57,6 @@ bool NamesFile(std::string_view argument)
     return KindOf(std::string(argument)).exists;
 }
 
-std::string Numbers(const FoundCode& code)
-{
-    return std::to_string(code.numbers[0]) + " " + std::to_string(code.numbers[1]) + " " +
-           std::to_string(code.numbers[2]);
-}
-
-std::string Letters(const FoundCode& code)
-{
-    std::string letters;
-    for (const bool wide : code.wide)
-        letters += wide ? 'W' : 'N';
-    return letters;
-}
-
 // A measure in pixels or degrees, to a hundredth.
 std::string Hundredths(double value)
 {
@@ -84,7 +72,7 @@ std::string JsonCode(const std::string& file, const FoundCode& code, int exact_s
     json += ",\"numbers\":";
     json += JsonNumbers(code.numbers);
     json += ",\"bars\":\"";
-    json += Letters(code);
+    json += BarLetters(code.wide);
     json += '"';
     if (exact_scale > 0) {
         json += ",\"scale\":";
@@ -152,9 +140,9 @@ int RunDecode(const ParsedArgs& args)
                 }
                 if (prefixed)
                     out += msg::ShownName(file) + " : ";
-                out += Numbers(code);
+                out += NumbersText(code.numbers);
                 if (bars)
-                    out += ' ' + Letters(code);
+                    out += ' ' + BarLetters(code.wide);
                 out += '\n';
             }
         }

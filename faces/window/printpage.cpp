@@ -28,8 +28,9 @@ PrintPage Place(const PrintDevice& device, int kx, int ky)
     page.width = static_cast<long long>(kPictureWidth) * kx;
     page.height = static_cast<long long>(kPictureHeight) * ky;
     page.font_points = TextSize(static_cast<double>(page.height) * kPointsPerInch / device.dpi_y);
-    page.text_height = std::llround(page.font_points * device.dpi_y / kPointsPerInch);
-    const long long gap = std::llround(page.font_points * device.dpi_y / kPointsPerInch / 4);
+    const double text_dots = page.font_points * device.dpi_y / kPointsPerInch;
+    page.text_height = std::llround(text_dots);
+    const long long gap = std::llround(text_dots / 4);
     const long long block = page.height + gap + page.text_height;
     page.x = (device.paper_width - page.width) / 2 - device.printable_x;
     page.y = (device.paper_height - block) / 2 - device.printable_y;

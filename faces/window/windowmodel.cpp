@@ -72,8 +72,7 @@ std::optional<std::string> WindowModel::Draw(std::string_view left, std::string_
         Bitmap picture = *working_;
         std::string title = PictureTitle(numbers);
         std::string description = PictureDescription(numbers);
-        std::string text = std::to_string(numbers[0]) + " " + std::to_string(numbers[1]) + " " +
-                           std::to_string(numbers[2]);
+        std::string text = velmora::NumbersText(numbers);
         picture_ = std::move(picture);
         title_ = std::move(title);
         description_ = std::move(description);
