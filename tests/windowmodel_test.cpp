@@ -13,6 +13,7 @@
 #include "engine/codec/bmpencoder.h"
 #include "engine/codec/pictureformat.h"
 #include "engine/codec/pngdecoder.h"
+#include "engine/reading/readcodes.h"
 #include "faces/window/printpage.h"
 #include "faces/window/layout.h"
 #include "faces/window/texts.h"
@@ -148,6 +149,55 @@ TEST(WindowModel, CopyGivesPngSvgAndBitmapWithThePicturesPixels)
 // The printed page, as both windows draw it: whole dots a pixel nearest 70 mm wide, the picture
 // and its text line centred on the paper, in dots from the printable area's corner; a smaller
 // whole scale where the printable area is too small, none where even one dot a pixel does not fit.
+// A picture dropped, pasted or opened: the first code's numbers become the box texts; otherwise the
+// error box names the source and says why.
+TEST(ReadPicture, FirstCodeGivesTheBoxTextsElseTheSourceAndTheReason)
+{
+    const Bytes exact = EncodeBmp(DrawPicture(CodeNumbers(255, 0, 7)));
+    Bitmap page(500, 300);  // the code away from the corner, on a white page: not exact
+    for (int y = 0; y < page.Height(); ++y)
+        for (int x = 0; x < page.Width(); ++x)
+            page.SetPixel(x, y, kWhite);
+    const Bitmap code = DrawPicture(CodeNumbers(12, 34, 56));
+    for (int y = 0; y < code.Height(); ++y)
+        for (int x = 0; x < code.Width(); ++x)
+            page.SetPixel(x + 90, y + 70, code.Pixel(x, y));
+    const Bytes placed = EncodePicture(std::move(page), PictureFormat::kPng, {});
+    const Bytes blank = EncodeBmp(Bitmap(280, 140));
+    const Bytes cut(exact.begin(), exact.begin() + 100);
+
+    struct Case {
+        const Bytes& bytes;
+        std::array<std::string, 3> box_texts;
+        std::string error;
+    };
+    const Case cases[] = {
+        {exact, {"255", "0", "7"}, ""},
+        {placed, {"12", "34", "56"}, ""},
+        {blank, {}, "Presse-papiers : aucun code Velmora trouvé."},
+        {cut, {}, "Presse-papiers : fichier BMP tronqué."},
+    };
+    for (const Case& c : cases) {
+        const window::PictureRead read = window::ReadPicture(c.bytes, window::kClipboardSource);
+        EXPECT_EQ(read.box_texts, c.box_texts) << c.error;
+        EXPECT_EQ(read.error, c.error);
+        EXPECT_EQ(read.Succeeded(), c.error.empty());
+    }
+
+    test::TempFolder folder;
+    const std::string missing = folder / "absent.png";
+    EXPECT_EQ(window::ReadPictureFile(missing).error, missing + " : fichier introuvable.");
+    const std::string file = folder / "a.bmp";
+    SaveBytes(file, exact);
+    EXPECT_EQ(window::ReadPictureFile(file).box_texts, (std::array<std::string, 3>{"255", "0", "7"}));
+}
+
+TEST(ReadPicture, OpenDialogOffersEveryFormatRead)
+{
+    EXPECT_EQ(window::OpenFilePatterns(),
+              (std::vector<std::string>{"*.bmp", "*.png", "*.jpg", "*.jpeg"}));
+}
+
 TEST(PrintPage, TrueSizeCentredOnThePaper)
 {
     struct Case {

@@ -18,6 +18,7 @@
 // pixels), then the grey picture (1 byte a pixel) and the reader's (engine/reader/reader.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -26,6 +27,11 @@
 #include "engine/reader/reader.h"
 
 namespace velmora {
+
+// The largest picture file read: above the largest picture file this program writes (the 24-bit
+// BMP at the largest scale, some 115 MiB) with room for what an image editor adds, far below a
+// size that could hurt.
+inline constexpr std::size_t kMaxPictureFileBytes = std::size_t{128} << 20;
 
 enum class ReadMode { kAnyPicture, kExactOnly };
 

@@ -35,7 +35,7 @@ constexpr std::array kDecodeOptions{
 bool DecodeFile(const std::string& path, ReadMode mode, PictureCodes& codes, std::string& error)
 {
     std::string bytes;
-    if (!ReadWholeFile(path, kMaxFileBytes, bytes, error))
+    if (!ReadWholeFile(path, kMaxPictureFileBytes, bytes, error))
         return false;
     try {
         const std::span<const std::uint8_t> data(

@@ -19,16 +19,10 @@
 // Exit status: 0 every file read, 1 some file failed, 2 wrong use.
 #pragma once
 
-#include <cstddef>
 
 #include "faces/common/options.h"
 
 namespace velmora::cli {
-
-// The largest file read: above the largest picture file this program writes (the 24-bit BMP at
-// the largest scale, some 115 MiB) with room for what an image editor adds, far below a size that
-// could hurt.
-inline constexpr std::size_t kMaxFileBytes = std::size_t{128} << 20;
 
 extern const CommandSyntax kDecodeCommand;
 

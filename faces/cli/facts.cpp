@@ -11,6 +11,7 @@
 #include "engine/codec/pictureoptions.h"
 #include "faces/cli/batch.h"
 #include "faces/cli/decode.h"
+#include "engine/reading/readcodes.h"
 #include "faces/cli/help.h"
 #include "faces/cli/sheet.h"
 #include "faces/cli/templatesource.h"
@@ -103,7 +104,7 @@ std::vector<std::pair<std::string_view, std::string>> Facts()
         {"MAX_JOBS", std::to_string(kMaxJobs)},
         {"MAX_PICTURE", Size(kMaxPictureWidth, kMaxPictureHeight)},
         {"MAX_LINE", Mebibytes(kMaxLineBytes)},
-        {"MAX_FILE", Mebibytes(kMaxFileBytes)},
+        {"MAX_FILE", Mebibytes(kMaxPictureFileBytes)},
         {"WRITTEN", written.titles},
         {"READ", read.titles},
         {"WRITTEN_NAMES", written.names},

@@ -27,6 +27,11 @@ inline constexpr std::string_view kPageTooSmall =
     "Impossible d'imprimer : la page est trop petite pour le code à sa taille réelle";
 inline constexpr std::string_view kSaveDialogUnavailable =
     "Impossible d'ouvrir le dialogue d'enregistrement";
+// The read command (windowmodel.h): the open dialog's title and file type, and the name of the
+// clipboard as the source of a picture that shows no code.
+inline constexpr std::string_view kOpenDialogTitle = "Ouvrir une image…";
+inline constexpr std::string_view kOpenFilterName = "Images";
+inline constexpr std::string_view kClipboardSource = "Presse-papiers";
 // Said when memory is exhausted, without building any text: to standard error, or in the
 // system's own message box.
 inline constexpr std::string_view kErrorNotShown = "Velmora : une erreur n'a pas pu être affichée.\n";

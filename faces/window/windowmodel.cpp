@@ -11,13 +11,25 @@
 #include "engine/codec/pictureoptions.h"
 #include "engine/codec/pngencoder.h"
 #include "engine/codec/svgencoder.h"
+#include "engine/reading/readcodes.h"
 #include "faces/window/texts.h"
 #include "system/filesaver.h"
+#include "system/input.h"
 
 namespace velmora::window {
 namespace {
 
 constexpr std::size_t kBmpFileHeaderSize = 14;  // the part of a BMP file that a DIB leaves out
+
+// JPEG files end in ".jpeg" as often as in the table's ".jpg".
+constexpr std::string_view kJpegLongExtension = "*.jpeg";
+
+PictureRead ReadFailure(std::string_view source, std::string_view reason)
+{
+    PictureRead read;
+    read.error = DisplayText(std::string(source) + " : " + std::string(reason));
+    return read;
+}
 
 }  // namespace
 
@@ -56,6 +68,45 @@ std::vector<SaveFileType> SaveFileTypes()
 std::string_view SaveDefaultSuffix() noexcept
 {
     return kPictureFormats.front().extension.substr(1);
+}
+
+std::vector<std::string> OpenFilePatterns()
+{
+    std::vector<std::string> patterns;
+    for (const PictureFileFormat& row : kPictureFormats) {
+        if (!row.Reads())
+            continue;
+        patterns.push_back("*" + std::string(row.extension));
+        if (row.format == PictureFormat::kJpeg)
+            patterns.emplace_back(kJpegLongExtension);
+    }
+    return patterns;
+}
+
+PictureRead ReadPicture(std::span<const std::uint8_t> bytes, std::string_view source)
+{
+    try {
+        const FoundCode first = ReadCodesFromBytes(bytes).codes.front();
+        PictureRead read;
+        for (std::size_t i = 0; i < read.box_texts.size(); ++i)
+            read.box_texts[i] = std::to_string(first.numbers[i]);
+        return read;
+    } catch (...) {
+        return ReadFailure(source, ErrorBoxText(std::current_exception()));
+    }
+}
+
+PictureRead ReadPictureFile(const std::string& path)
+{
+    std::string bytes;
+    std::string error;
+    try {
+        if (!ReadWholeFile(path, kMaxPictureFileBytes, bytes, error))
+            return ReadFailure(path, error);
+    } catch (...) {
+        return ReadFailure(path, ErrorBoxText(std::current_exception()));
+    }
+    return ReadPicture({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, path);
 }
 
 std::optional<std::string> WindowModel::Draw(std::string_view left, std::string_view middle,

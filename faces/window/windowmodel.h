@@ -25,6 +25,13 @@
 // Print: the picture shown at true size with its numbers under it (faces/window/printpage.h), on
 // the printer the platform's print dialog gives.
 //
+// Read: a picture dropped on the window, pasted (Ctrl+V when the clipboard holds a picture) or
+// opened (Ctrl+O, « Ouvrir une image… ») is read as velmora-cli decode reads a file: its first code
+// in reading order gives the three boxes their texts (its numbers in decimal, left to right), and
+// the window then draws as if they had been typed. When no code is read the boxes keep their texts
+// and the error box says "<source> : <reason>": the file's name, or kClipboardSource. The open
+// dialog offers the formats the engine reads (OpenFilePatterns).
+//
 // Start: the boxes get kStartText in the order of kStartOrder, then the window draws.
 #pragma once
 
@@ -66,6 +73,24 @@ struct SaveFileType {
 std::vector<SaveFileType> SaveFileTypes();
 // The first type's suffix, the one selected when the dialog opens: "bmp".
 std::string_view SaveDefaultSuffix() noexcept;
+
+// The open dialog's one file type, kOpenFilterName: the pattern of each format the engine reads,
+// in the order of the format table ("*.bmp", "*.png", "*.jpg", "*.jpeg").
+std::vector<std::string> OpenFilePatterns();
+
+// What reading a picture gave: the three box texts (left, middle, right) of its first code, or the
+// error box's text.
+struct PictureRead {
+    std::array<std::string, 3> box_texts;
+    std::string error;  // empty when a code was read
+
+    bool Succeeded() const noexcept { return error.empty(); }
+};
+
+// Reads the bytes of a picture file; `source` names them in the error box's text.
+PictureRead ReadPicture(std::span<const std::uint8_t> bytes, std::string_view source);
+// Reads the file at `path` (at most kMaxPictureFileBytes), named by `path` in the error box's text.
+PictureRead ReadPictureFile(const std::string& path);
 
 struct ClipboardCopy {
     Bytes png;
