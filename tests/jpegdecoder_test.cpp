@@ -156,6 +156,9 @@ TEST(DecodeJpeg, RefusesDamagedAndHostileFilesWithTheReason)
         {"bytes where a marker belongs", Patched(good, frame, {0x00}), damaged},
         {"a Huffman table of more than 256 codes", Patched(good, huffman + 19, {0xFF, 0xFF}), damaged},
         {"a Huffman table of class 2", Patched(good, huffman + 4, {0x20}), damaged},
+        // FF DA, length, number of components, the first one's identifier and its tables
+        {"a scan using an AC table never defined", Patched(good, scan + 6, {0x03}), damaged},
+        {"a scan using a DC table never defined", Patched(good, scan + 6, {0x20}), damaged},
         {"12-bit samples", Patched(good, frame + 4, {12}), kind},
         {"lossless", Patched(good, frame + 1, {0xC3}), kind},
         {"arithmetic coding", Patched(good, frame + 1, {0xC9}), kind},

@@ -2,6 +2,7 @@
 #include "engine/codec/jpegdecoder.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -102,10 +103,13 @@ Frame ReadFrame(std::uint8_t marker, std::span<const std::uint8_t> segment)
     return frame;
 }
 
+// The Huffman tables defined so far, by class (0 DC, 1 AC) and number (0-3).
+using DefinedTables = std::array<std::array<bool, 4>, 2>;
+
 // A segment of Huffman tables: each a class and number, sixteen counts of codes by length and
 // that many symbols, filling the segment exactly. A table holds at most 256 symbols (one for each
 // byte value); the decoder's tables have no room for more.
-void CheckHuffmanTables(std::span<const std::uint8_t> segment)
+void CheckHuffmanTables(std::span<const std::uint8_t> segment, DefinedTables& defined)
 {
     std::size_t at = 0;
     while (at < segment.size()) {
@@ -119,7 +123,31 @@ void CheckHuffmanTables(std::span<const std::uint8_t> segment)
             symbols += segment[at + length];
         if (symbols > 256 || segment.size() - at - 17 < symbols)
             Fail(Reason::kJpegDamaged);
+        defined[table >> 4][table & 15] = true;
         at += 17 + symbols;
+    }
+}
+
+// A scan's header: its components, each with the numbers of its DC and AC tables, then the
+// spectral selection and the approximation. A scan that holds the DC coefficients (it starts at 0)
+// decodes with the DC tables it names, one that holds AC coefficients (it ends above 0) with the
+// AC tables: those must have been defined before it, or the decoder would read tables it never
+// built.
+void CheckScanHeader(std::span<const std::uint8_t> segment, const DefinedTables& defined)
+{
+    if (segment.empty() || segment[0] < 1 || segment[0] > 4 ||
+        segment.size() != 1 + 2 * std::size_t{segment[0]} + 3)
+        Fail(Reason::kJpegDamaged);
+    const std::size_t components = segment[0];
+    const std::uint8_t spectral_start = segment[1 + 2 * components];
+    const std::uint8_t spectral_end = segment[2 + 2 * components];
+    for (std::size_t c = 0; c < components; ++c) {
+        const std::uint8_t tables = segment[2 + 2 * c];
+        const std::size_t dc = tables >> 4;
+        const std::size_t ac = tables & 15;
+        if ((spectral_start == 0 && (dc > 3 || !defined[0][dc])) ||
+            (spectral_end > 0 && (ac > 3 || !defined[1][ac])))
+            Fail(Reason::kJpegDamaged);
     }
 }
 
@@ -131,6 +159,7 @@ Frame CheckStructure(std::span<const std::uint8_t> bytes)
     if (size < 2 || bytes[0] != kMarkerStart || bytes[1] != kStartOfImage)
         Fail(Reason::kNotJpeg);
     Frame frame;
+    DefinedTables defined{};
     std::int64_t compressed = 0;  // bytes of compressed data in every scan
     bool scanned = false;
     std::size_t at = 2;
@@ -163,12 +192,13 @@ Frame CheckStructure(std::span<const std::uint8_t> bytes)
                 Fail(Reason::kJpegDamaged);  // a second frame
             frame = ReadFrame(marker, segment);
         } else if (marker == kHuffmanTable) {
-            CheckHuffmanTables(segment);
+            CheckHuffmanTables(segment, defined);
         } else if (marker == kArithmeticTable) {
             Fail(Reason::kJpegKindNotSupported);
         } else if (marker == kStartOfScan) {
             if (frame.components == 0)
                 Fail(Reason::kJpegDamaged);
+            CheckScanHeader(segment, defined);
             // The compressed data: up to the first marker that is neither a stuffed byte nor a
             // restart marker.
             const std::size_t start = at;
