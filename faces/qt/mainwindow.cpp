@@ -2,9 +2,12 @@
 #include "faces/qt/mainwindow.h"
 
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,10 +21,13 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "engine/codec/pictureformat.h"
 #include "faces/qt/imageview.h"
+#include "faces/qt/opendialog.h"
+#include "faces/qt/pictureinput.h"
 #include "faces/qt/printing.h"
 #include "faces/qt/qtext.h"
 #include "faces/qt/savedialog.h"
@@ -30,6 +36,7 @@
 #include "faces/window/accessibility.h"
 #include "faces/window/layout.h"
 #include "faces/window/shortcuts.h"
+#include "faces/window/texts.h"
 
 namespace velmora {
 
@@ -102,6 +109,17 @@ QWidget* makeControl(const layout::ControlInfo& info, QWidget* parent)
     return control;
 }
 
+// What a drop on the window can be read from: a local file, or a picture.
+bool isReadableDrop(const QMimeData* data)
+{
+    return data != nullptr && (!droppedFile(*data).isEmpty() || holdsPicture(*data));
+}
+
+std::span<const std::uint8_t> bytesOf(const QByteArray& bytes)
+{
+    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())};
+}
+
 }  // namespace
 
 MainWindow::MainWindow(const QString& resourceRoot, QWidget* parent)
@@ -109,6 +127,7 @@ MainWindow::MainWindow(const QString& resourceRoot, QWidget* parent)
 {
     setWindowTitle(toQString(layout::kTitle));
     setFont(windowFont(layout::Font::kWindow));
+    setAcceptDrops(true);
     buildControls();
     // Fixed from the start: a window manager decorates a window it may not resize differently
     // (no resize handles), and answers the frame request of placeOnce for that decoration. The
@@ -153,6 +172,13 @@ void MainWindow::buildControls()
     saveDialog_->setFilter(filter.join(QLatin1Char('|')));
     saveDialog_->setDefaultSuffix(toQString(window::SaveDefaultSuffix()));
 
+    openDialog_ = new OpenDialog(this);
+    openDialog_->setTitle(toQString(window::kOpenDialogTitle));
+    QStringList patterns;
+    for (const std::string& pattern : window::OpenFilePatterns()) patterns << QString::fromStdString(pattern);
+    openDialog_->setNameFilter(
+        QStringLiteral("%1 (%2)").arg(toQString(window::kOpenFilterName), patterns.join(QLatin1Char(' '))));
+
     // Scroll bars only when the client area cannot hold every control.
     const QRect extent = client_->childrenRect();
     client_->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
@@ -177,6 +203,8 @@ void MainWindow::run(window::Command command)
         case window::Command::kDraw: drawBarcode(); break;
         case window::Command::kSave: savePicture(); break;
         case window::Command::kCopy: copyPicture(); break;
+        case window::Command::kPaste: pastePicture(); break;
+        case window::Command::kOpen: openPicture(); break;
         case window::Command::kPrint: printPicture(); break;
         }
     });
@@ -186,13 +214,20 @@ void MainWindow::connectCommands()
 {
     connect(drawButton_, &QPushButton::clicked, this, [this] { run(window::Command::kDraw); });
     connect(saveButton_, &QPushButton::clicked, this, [this] { run(window::Command::kSave); });
-    for (QLineEdit* box : {leftBox_, middleBox_, rightBox_})
+    for (QLineEdit* box : {leftBox_, middleBox_, rightBox_}) {
         connect(box, &QLineEdit::returnPressed, this, [this] { run(window::Command::kDraw); });
+        box->installEventFilter(this);  // the paste keys and drops of pictures
+    }
     for (const window::Shortcut& shortcut : window::kShortcuts) {
-        // Copying also takes the platform's other copy keys (Ctrl+Insert), Ctrl+C among them.
-        auto* keys = shortcut.command == window::Command::kCopy
-                         ? new QShortcut(QKeySequence::Copy, this)
-                         : new QShortcut(QKeyCombination(Qt::ControlModifier, Qt::Key(shortcut.letter)), this);
+        // Copying and pasting also take the platform's other keys for them (Ctrl+Insert,
+        // Shift+Insert), Ctrl+C and Ctrl+V among them.
+        QShortcut* keys = nullptr;
+        if (shortcut.command == window::Command::kCopy)
+            keys = new QShortcut(QKeySequence::Copy, this);
+        else if (shortcut.command == window::Command::kPaste)
+            keys = new QShortcut(QKeySequence::Paste, this);
+        else
+            keys = new QShortcut(QKeyCombination(Qt::ControlModifier, Qt::Key(shortcut.letter)), this);
         connect(keys, &QShortcut::activated, this, [this, command = shortcut.command] { run(command); });
     }
 }
@@ -221,6 +256,90 @@ void MainWindow::copyPicture()
     mime->setData(toQString(FormatInfo(PictureFormat::kSvg).mime_type),
                   QByteArray(reinterpret_cast<const char*>(copy->svg.data()), std::ssize(copy->svg)));
     QGuiApplication::clipboard()->setMimeData(mime.release());
+}
+
+void MainWindow::pastePicture()
+{
+    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    if (clipboard == nullptr) return;
+    const QByteArray bytes = pictureBytes(*clipboard);
+    if (bytes.isEmpty()) return;  // no picture: nothing to read
+    showRead(window::ReadPicture(bytesOf(bytes), window::kClipboardSource));
+}
+
+void MainWindow::openPicture()
+{
+    if (!openDialog_->exec()) return;
+    showRead(window::ReadPictureFile(QFile::encodeName(openDialog_->fileName()).toStdString()));
+}
+
+void MainWindow::showRead(const window::PictureRead& read)
+{
+    if (!read.Succeeded()) {
+        VelmoraApplication::showError(QString::fromStdString(read.error));
+        return;
+    }
+    leftBox_->setText(QString::fromStdString(read.box_texts[0]));
+    middleBox_->setText(QString::fromStdString(read.box_texts[1]));
+    rightBox_->setText(QString::fromStdString(read.box_texts[2]));
+    drawBarcode();
+}
+
+void MainWindow::takeDrop(const QMimeData& dropped)
+{
+    const QString file = droppedFile(dropped);
+    const QByteArray bytes = file.isEmpty() ? pictureBytes(dropped) : QByteArray();
+    // Read once the drop is over: the program it came from waits for its end, which an error box
+    // would hold up.
+    QMetaObject::invokeMethod(
+        this,
+        [this, file, bytes] {
+            VelmoraApplication::guard([&] {
+                showRead(file.isEmpty()
+                             ? window::ReadPicture(bytesOf(bytes), window::kDroppedSource)
+                             : window::ReadPictureFile(QFile::encodeName(file).toStdString()));
+            });
+        },
+        Qt::QueuedConnection);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (isReadableDrop(event->mimeData())) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    if (!isReadableDrop(event->mimeData())) return;
+    event->acceptProposedAction();
+    VelmoraApplication::guard([this, event] { takeDrop(*event->mimeData()); });
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // A number box: a picture dropped on it is the window's to read; its paste keys read the
+    // clipboard's picture, unless the clipboard also holds text, which the box pastes.
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+        if (!isReadableDrop(static_cast<QDropEvent*>(event)->mimeData())) break;
+        static_cast<QDropEvent*>(event)->acceptProposedAction();
+        return true;
+    case QEvent::Drop:
+        if (!isReadableDrop(static_cast<QDropEvent*>(event)->mimeData())) break;
+        dropEvent(static_cast<QDropEvent*>(event));
+        return true;
+    case QEvent::KeyPress: {
+        if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) break;
+        const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+        if (clipboard == nullptr || clipboard->hasText() || !holdsPicture(*clipboard)) break;
+        run(window::Command::kPaste);
+        return true;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::printPicture()

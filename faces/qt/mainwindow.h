@@ -11,11 +11,18 @@
 // keeps that size: keepOuterSize() puts it back after every change of size, keeping the top-left corner where
 // it is. Scroll bars appear only if the client area is smaller than the controls' extent.
 //
-// Keyboard: the shortcuts of faces/window/shortcuts.h (Ctrl+S saves, Ctrl+C copies, Ctrl+P prints) anywhere in
-// the window; Enter in a number box draws, Enter and Space press the focused button.
+// Keyboard: the shortcuts of faces/window/shortcuts.h (Ctrl+S saves, Ctrl+C copies, Ctrl+V pastes,
+// Ctrl+O opens, Ctrl+P prints) anywhere in the window; Enter in a number box draws, Enter and Space
+// press the focused button.
 // Ctrl+C copies the picture shown to the clipboard: as an image, and as image/png and
 // image/svg+xml with exactly its pixels; the SVG is titled with the three numbers it was drawn
 // from. In a number box the keys copy the box's selected text, as in any text box.
+//
+// Reading a picture (the window model's Read): a local file or a picture dropped anywhere on the
+// window, boxes included; Ctrl+V (and the platform's other paste keys) when the clipboard holds a
+// picture, except in a number box while the clipboard also holds text, which the box pastes as any
+// text box does; Ctrl+O, « Ouvrir une image… » (faces/qt/opendialog.h). The boxes take the code's
+// numbers and the window draws; when no code is read the error box says why.
 //
 // Accessibility: every control's name and description come from faces/window/accessibility.h;
 // each label is its box's buddy; the picture's description follows each draw.
@@ -33,14 +40,18 @@
 #include "faces/window/shortcuts.h"
 #include "faces/window/windowmodel.h"
 
+class QDragEnterEvent;
+class QDropEvent;
 class QLabel;
 class QLineEdit;
+class QMimeData;
 class QPushButton;
 class QScrollArea;
 
 namespace velmora {
 
 class ImageView;
+class OpenDialog;
 class SaveDialog;
 
 class MainWindow : public QWidget {
@@ -67,6 +78,11 @@ public:
     // true size (faces/qt/printing.h); nothing when the dialog is cancelled. Throws Exception when
     // printing fails.
     void printPicture();
+    // The paste command (Ctrl+V): reads the clipboard's picture; nothing when it holds none.
+    void pastePicture();
+    // The open command (Ctrl+O): asks for a picture file in the open dialog and reads it; nothing
+    // when the dialog is cancelled.
+    void openPicture();
     // The start state: the boxes' start texts, a first draw, and the logo "live"
     // (ResourceNotFound when the logo is missing: the logo control stays empty).
     void initialize();
@@ -85,12 +101,17 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
     void connectCommands();
     void run(window::Command command);
     QWidget* at(layout::Control control) const;
+    void takeDrop(const QMimeData& dropped);
+    void showRead(const window::PictureRead& read);
     void placeOnce();
     void setOuterWidth(int width);
     void setOuterHeight(int height);
@@ -107,6 +128,7 @@ private:
     QPushButton* drawButton_ = nullptr;
     QPushButton* saveButton_ = nullptr;
     SaveDialog* saveDialog_ = nullptr;
+    OpenDialog* openDialog_ = nullptr;
     QLineEdit* leftBox_ = nullptr;
     QLineEdit* middleBox_ = nullptr;
     QLineEdit* rightBox_ = nullptr;

@@ -85,6 +85,13 @@ private:
 
 SaveDialog::SaveDialog(QWidget* owner) : QObject(owner), owner_(owner) {}
 
+void SaveDialog::dress(QFileDialog& dialog, QWidget* anchor)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new FileDetailsInFrench(&dialog));
+    new Placer(&dialog, anchor);
+}
+
 QPoint SaveDialog::placementOn(const QRect& monitor, const QSize& outer)
 {
     return {layout::DialogLeft(monitor.left(), monitor.width(), outer.width()),
@@ -119,9 +126,9 @@ bool SaveDialog::exec()
     QWidget* anchor = active != nullptr ? active.data() : owner_;
     const QPointer<QWidget> back = anchor;
     QFileDialog dialog(anchor);
-    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite |
-                      QFileDialog::HideNameFilterDetails);
-    dialog.setProxyModel(new FileDetailsInFrench(&dialog));
+    dress(dialog, anchor);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     const QStringList filters = nameFilters(filter_);
@@ -141,7 +148,6 @@ bool SaveDialog::exec()
         connect(&dialog, &QFileDialog::filterSelected, &dialog, useSuffixOf);
     }
     if (!fileName_.isEmpty()) dialog.selectFile(fileName_);
-    new Placer(&dialog, anchor);
 
     const int result = dialog.exec();
     VelmoraApplication::restoreActivation(back, focus);

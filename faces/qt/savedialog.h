@@ -31,6 +31,7 @@
 #include <QString>
 #include <QStringList>
 
+class QFileDialog;
 class QWidget;
 
 namespace velmora {
@@ -48,6 +49,10 @@ public:
     // Shows the dialog modally; true when the user confirmed a name (then in fileName()), false
     // when the dialog was cancelled or closed.
     bool exec();
+
+    // What the window's file dialogs share (the open dialog too, faces/qt/opendialog.h): Qt's own
+    // dialog, the list's sizes and dates in French, and the placement above, on anchor's monitor.
+    static void dress(QFileDialog& dialog, QWidget* anchor);
 
     // The top-left corner of a dialog of the given outer size on a monitor's area.
     static QPoint placementOn(const QRect& monitor, const QSize& outer);

@@ -32,6 +32,8 @@ inline constexpr std::string_view kSaveDialogUnavailable =
 inline constexpr std::string_view kOpenDialogTitle = "Ouvrir une image…";
 inline constexpr std::string_view kOpenFilterName = "Images";
 inline constexpr std::string_view kClipboardSource = "Presse-papiers";
+// The name of a picture dropped on the window as data, not as a file.
+inline constexpr std::string_view kDroppedSource = "Image déposée";
 // Said when memory is exhausted, without building any text: to standard error, or in the
 // system's own message box.
 inline constexpr std::string_view kErrorNotShown = "Velmora : une erreur n'a pas pu être affichée.\n";

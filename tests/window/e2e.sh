@@ -8,12 +8,14 @@
 #            and a pager's resize (wmctrl) all leave it 326 x 356 with its title bar on the screen;
 #            Ctrl+C puts the picture on the clipboard, where another program (xclip) reads it as PNG
 #            and as SVG with exactly its pixels; a name ending in .png typed into the save dialog
-#            gives a PNG file with exactly its pixels;
+#            gives a PNG file with exactly its pixels; a PNG that another program (xclip) puts on
+#            the clipboard is read with Ctrl+V;
 #   access   under openbox, with a D-Bus session and the accessibility bus (at-spi2-core): what a
 #            screen reader finds (python3-pyatspi: every control's role, name and description), and
 #            the window used with the keyboard alone: boxes filled with Tab, Enter in a box draws
 #            (the picture's description follows), Ctrl+S saves through the dialog, a rejected text
-#            opens an alert that Enter closes.
+#            opens an alert that Enter closes, Ctrl+O reads the file whose name is typed into the
+#            open dialog.
 # After each step a screenshot of the picture area (280 x 140 at (16, 80) in the client area) is
 # compared pixel by pixel with the picture velmora-cli draws for 0 0 0.
 # Usage: tests/window/e2e.sh [BUILD_DIR]   (default: build/dev)
@@ -245,6 +247,21 @@ state=$(xprop -id "$id" _NET_WM_STATE)
 check_back_after_wmctrl "openbox, redimensionnée par un autre programme (wmctrl -e)" 0.3 \
   -e 0,-1,-1,600,500
 
+# Another program puts a picture on the clipboard; Ctrl+V reads it: the picture of its numbers.
+"$cli" draw -o "$work/789.png" 7 8 9
+"$cli" draw -o "$work/789.bmp" 7 8 9
+xclip -quiet -selection clipboard -t image/png -i "$work/789.png" >/dev/null 2>&1 &
+pids+=($!)
+sleep 0.3
+xdotool windowactivate --sync "$id" key --clearmodifiers ctrl+v
+measure "$id"
+for _ in $(seq 50); do
+  difference=$(picture_difference "$work/789.bmp")
+  [ "$difference" = 0 ] && break
+  sleep 0.1
+done
+report "openbox, Ctrl+V d'une image de xclip" "$([ "$difference" = 0 ] && echo ok)" "pixels différents avec velmora-cli draw 7 8 9 : $difference"
+
 # With a screen reader's eyes, and the keyboard alone: a new display, a D-Bus session of its own
 # (the accessibility bus starts on demand and ends with it), Qt's accessibility always on.
 kill "$app_pid"
@@ -318,6 +335,24 @@ if says "image${tab}code-barres${tab}Code-barres des nombres 1, 2 et 3" && ! spo
 else
   report "clavier : Entrée ferme l'alerte" fail "$(spoken | paste -sd'|')"
 fi
+
+# Ctrl+O: the open dialog, a file's name typed, Enter; the boxes take its numbers and it is drawn.
+"$cli" draw -o "$work/456.png" 4 5 6
+"$cli" draw -o "$work/456.bmp" 4 5 6
+xdotool key ctrl+o
+sleep 1
+xdotool type -- "$work/456.png"
+# Enter first closes the list of names that match what was typed, where the dialog shows one.
+for _ in 1 2; do
+  xdotool key Return
+  sleep 0.5
+  xdotool search --onlyvisible --name '^Ouvrir une image' >/dev/null 2>&1 || break
+done
+expect_said "clavier : Ctrl+O lit le fichier choisi" \
+  "image${tab}code-barres${tab}Code-barres des nombres 4, 5 et 6"
+measure "$id"
+difference=$(picture_difference "$work/456.bmp")
+report "clavier : Ctrl+O, image 4 5 6" "$([ "$difference" = 0 ] && echo ok)" "pixels différents : $difference"
 
 echo "e2e: $passed passed, $failed failed"
 [ "$failed" -eq 0 ] || { cat "$work/app.log" >&2; exit 1; }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The main window, driven as a user drives it: start-up state, draw, rejected texts, save through
 // the real dialog, size handling, the missing logo, the error box, and the compiled-in pictures;
-// what a screen reader finds (QAccessible) and keyboard-only use.
+// what a screen reader finds (QAccessible) and keyboard-only use; pictures read from a drop, the
+// clipboard and the open dialog.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -10,6 +11,7 @@
 #include <QScopeGuard>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontInfo>
@@ -203,6 +205,27 @@ QByteArray BmpOf(const velmora::Bitmap& bitmap)
     return {reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())};
 }
 
+QByteArray PngOf(const velmora::Bitmap& bitmap)
+{
+    const std::vector<std::uint8_t> bytes = velmora::EncodePng(bitmap);
+    return {reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())};
+}
+
+void WriteFile(const QString& name, const QByteArray& bytes)
+{
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// The boxes' texts, left to right.
+QStringList BoxTexts(const QList<QLineEdit*>& boxes)
+{
+    QStringList texts;
+    for (const QLineEdit* box : boxes) texts << box->text();
+    return texts;
+}
+
 quint32 U32(const QByteArray& bytes, qsizetype offset)
 {
     return qFromLittleEndian<quint32>(bytes.constData() + offset);
@@ -272,6 +295,12 @@ private slots:
     void saveRemembersNameAndCancelWritesNothing();
     void saveFailure();
     void printKeyOpensPrintDialog();
+    void readDrop_data();
+    void readDrop();
+    void readClipboard_data();
+    void readClipboard();
+    void copyThenPasteReadsBack();
+    void openKeyReadsChosenFile();
     void printTrueSize_data();
     void printTrueSize();
     void dialogPlacement_data();
@@ -767,6 +796,218 @@ void TestWindow::copyPutsShownPictureOnClipboard()
     QTest::keyClick(leftBox_, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("42"));
     QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasImage());
+}
+
+// A drop of a local file (the first URL that names one) or of a picture, on the window or on a
+// box: the boxes take the code's numbers and the picture is drawn; without a code, the error box.
+void TestWindow::readDrop_data()
+{
+    QTest::addColumn<QStringList>("urls");  // file names in the test's folder, or whole URLs
+    QTest::addColumn<QString>("picture");    // image/png data: "code", "blank" or none
+    QTest::addColumn<bool>("onBox");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QString>("error");  // %1: the test's folder
+
+    const QStringList read{"12", "34", "56"};
+    const QStringList kept{"0", "0", "0"};
+    QTest::newRow("file on the window") << QStringList{"code.bmp"} << "" << false << read << "";
+    QTest::newRow("file on a box") << QStringList{"code.bmp"} << "" << true << read << "";
+    QTest::newRow("first local file")
+        << QStringList{"https://exemple.invalid/a.png", "code.bmp", "blank.bmp"} << "" << false << read << "";
+    QTest::newRow("picture on a box") << QStringList{} << "code" << true << read << "";
+    QTest::newRow("file without a code")
+        << QStringList{"blank.bmp"} << "" << false << kept << "%1/blank.bmp : aucun code Velmora trouvé.";
+    QTest::newRow("missing file")
+        << QStringList{"absent.png"} << "" << true << kept << "%1/absent.png : fichier introuvable.";
+    QTest::newRow("picture without a code")
+        << QStringList{} << "blank" << false << kept << "Image déposée : aucun code Velmora trouvé.";
+}
+
+void TestWindow::readDrop()
+{
+    QFETCH(QStringList, urls);
+    QFETCH(QString, picture);
+    QFETCH(bool, onBox);
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, error);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray code = BmpOf(PictureOf("12", "34", "56"));
+    const QByteArray blank = PngOf(velmora::Bitmap(280, 140));
+    WriteFile(dir.filePath("code.bmp"), code);
+    WriteFile(dir.filePath("blank.bmp"), blank);
+    QMimeData data;
+    QList<QUrl> list;
+    for (const QString& url : urls)
+        list << (url.contains(':') ? QUrl(url) : QUrl::fromLocalFile(dir.filePath(url)));
+    if (!list.isEmpty()) data.setUrls(list);
+    if (!picture.isEmpty()) data.setData("image/png", picture == "code" ? PngOf(PictureOf("12", "34", "56")) : blank);
+
+    QWidget* target = onBox ? static_cast<QWidget*>(middleBox_) : form_.get();
+    const QPoint at(5, 5);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    const BoxSeen seen = RunAnsweringBoxes([&] {
+        QApplication::sendEvent(target, &drop);
+        QTest::qWait(50);  // the drop is read once it is over
+    });
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(seen.count, error.isEmpty() ? 0 : 1);
+    QCOMPARE(seen.text, QString(error).replace("%1", dir.path()));
+    QCOMPARE(BoxTexts({leftBox_, middleBox_, rightBox_}), boxes);
+    QVERIFY(picture_->bitmap() == PictureOf(boxes[0], boxes[1], boxes[2]));
+
+    // Text dragged onto a box is the box's, as in any text box.
+    QMimeData text;
+    text.setText("7");
+    QDragEnterEvent textEnter(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    textEnter.ignore();
+    QApplication::sendEvent(form_.get(), &textEnter);
+    QVERIFY(!textEnter.isAccepted());
+}
+
+// Ctrl+V with a picture on the clipboard reads it, from any control; in a number box, when the
+// clipboard also holds text, the box pastes the text. With text alone, a box pastes it.
+void TestWindow::readClipboard_data()
+{
+    QTest::addColumn<QString>("format");  // the picture's MIME type, "image" (a QImage) or none
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("inBox");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QString>("error");
+
+    const QStringList read{"12", "34", "56"};
+    const QStringList kept{"0", "0", "0"};
+    const QStringList pasted{"0", "7", "0"};
+    QTest::newRow("PNG, from a button") << "image/png" << "" << false << read << "";
+    QTest::newRow("PNG, in a box") << "image/png" << "" << true << read << "";
+    QTest::newRow("BMP, in a box") << "image/bmp" << "" << true << read << "";
+    QTest::newRow("image, from a button") << "image" << "" << false << read << "";
+    QTest::newRow("PNG and text, in a box") << "image/png" << "7" << true << pasted << "";
+    QTest::newRow("PNG and text, from a button") << "image/png" << "7" << false << read << "";
+    QTest::newRow("text, in a box") << "" << "7" << true << pasted << "";
+    QTest::newRow("text, from a button") << "" << "7" << false << kept << "";
+    QTest::newRow("no code") << "blank" << "" << false << kept << "Presse-papiers : aucun code Velmora trouvé.";
+}
+
+void TestWindow::readClipboard()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, text);
+    QFETCH(bool, inBox);
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, error);
+
+    const velmora::Bitmap code = PictureOf("12", "34", "56");
+    auto data = std::make_unique<QMimeData>();
+    if (format == "image")
+        data->setImageData(ImageView::toImage(code));
+    else if (format == "image/bmp")
+        data->setData(format, BmpOf(code));
+    else if (format == "image/png")
+        data->setData(format, PngOf(code));
+    else if (format == "blank")
+        data->setData("image/png", PngOf(velmora::Bitmap(280, 140)));
+    if (!text.isEmpty()) data->setText(text);
+    QGuiApplication::clipboard()->setMimeData(data.release());
+
+    QWidget* focus = inBox ? static_cast<QWidget*>(middleBox_) : drawButton_;
+    focus->setFocus();
+    middleBox_->selectAll();
+    const BoxSeen seen = RunAnsweringBoxes([&] { QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier); });
+    QCOMPARE(seen.count, error.isEmpty() ? 0 : 1);
+    QCOMPARE(seen.text, error);
+    QCOMPARE(BoxTexts({leftBox_, middleBox_, rightBox_}), boxes);
+    // Read: drawn as if typed; pasted as text: not drawn yet.
+    const bool drawn = boxes != QStringList{"0", "7", "0"};
+    QVERIFY(picture_->bitmap() == (drawn ? PictureOf(boxes[0], boxes[1], boxes[2]) : PictureOf("0", "0", "0")));
+    QTRY_COMPARE(QApplication::focusWidget(), focus);
+}
+
+// What Ctrl+C puts on the clipboard, Ctrl+V reads back, from a box as from a button.
+void TestWindow::copyThenPasteReadsBack()
+{
+    for (QWidget* focus : {static_cast<QWidget*>(rightBox_), static_cast<QWidget*>(drawButton_)}) {
+        Type(leftBox_, QStringLiteral("255"));
+        Type(middleBox_, QStringLiteral("$10"));
+        Type(rightBox_, QStringLiteral("3"));
+        QTest::keyClick(rightBox_, Qt::Key_Return);
+        drawButton_->setFocus();
+        QTest::keyClick(drawButton_, Qt::Key_C, Qt::ControlModifier);
+        Type(leftBox_, QStringLiteral("0"));
+        QTest::keyClick(leftBox_, Qt::Key_Return);
+        QVERIFY(picture_->bitmap() == PictureOf("0", "$10", "3"));
+
+        focus->setFocus();
+        const BoxSeen seen = RunAnsweringBoxes([&] { QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier); });
+        QCOMPARE(seen.count, 0);
+        QCOMPARE(BoxTexts({leftBox_, middleBox_, rightBox_}), (QStringList{"255", "16", "3"}));
+        QVERIFY(picture_->bitmap() == PictureOf("255", "16", "3"));
+    }
+}
+
+// Ctrl+O: Qt's open dialog, titled and filtered from the window model, listing picture files in
+// any case; a name typed and Enter reads the file; cancelling reads nothing.
+void TestWindow::openKeyReadsChosenFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    WriteFile(dir.filePath("code.BMP"), BmpOf(PictureOf("12", "34", "56")));
+    WriteFile(dir.filePath("photo.JPG"), "x");
+    WriteFile(dir.filePath("b.png"), "x");
+    WriteFile(dir.filePath("notes.txt"), "x");
+
+    QString title;
+    QStringList filters;
+    QStringList listed;
+    const int dialogs = RunAnsweringDialogs(
+        [&] {
+            middleBox_->setFocus();
+            QTest::keyClick(middleBox_, Qt::Key_O, Qt::ControlModifier);
+        },
+        [&](QFileDialog* dialog) {
+            title = dialog->windowTitle();
+            filters = dialog->nameFilters();
+            QVERIFY(dialog->acceptMode() == QFileDialog::AcceptOpen);
+            dialog->setDirectory(dir.path());
+            auto* view = dialog->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
+            QVERIFY(view != nullptr);
+            QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 3);
+            for (int i = 0; i < 3; ++i) listed << view->model()->index(i, 0, view->rootIndex()).data().toString();
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(edit != nullptr);
+            dialog->activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), dialog);
+            edit->setFocus();
+            QTest::keyClicks(edit, dir.filePath("code.BMP"));
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+    QCOMPARE(dialogs, 1);
+    QCOMPARE(title, QStringLiteral("Ouvrir une image…"));
+    QCOMPARE(filters, QStringList{QStringLiteral("Images (*.bmp *.png *.jpg *.jpeg)")});
+    listed.sort();
+    QCOMPARE(listed, (QStringList{"b.png", "code.BMP", "photo.JPG"}));
+    QCOMPARE(BoxTexts({leftBox_, middleBox_, rightBox_}), (QStringList{"12", "34", "56"}));
+    QVERIFY(picture_->bitmap() == PictureOf("12", "34", "56"));
+    QTRY_COMPARE(QApplication::focusWidget(), middleBox_);
+
+    // Cancelled: nothing read, nothing said; the next dialog opens in the folder of the last file.
+    Type(leftBox_, QStringLiteral("1"));
+    QString folder;
+    const BoxSeen seen = RunAnsweringBoxes([&] {
+        RunAnsweringDialogs([&] { QTest::keyClick(leftBox_, Qt::Key_O, Qt::ControlModifier); },
+                            [&](QFileDialog* dialog) {
+                                folder = dialog->directory().absolutePath();
+                                QTest::keyClick(dialog, Qt::Key_Escape);
+                            });
+    });
+    QCOMPARE(seen.count, 0);
+    QCOMPARE(folder, QDir(dir.path()).absolutePath());
+    QCOMPARE(BoxTexts({leftBox_, middleBox_, rightBox_}), (QStringList{"1", "34", "56"}));
+    QVERIFY(picture_->bitmap() == PictureOf("12", "34", "56"));
 }
 
 void TestWindow::printKeyOpensPrintDialog()
