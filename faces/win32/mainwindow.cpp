@@ -151,8 +151,12 @@ std::optional<Control> LabelledBy(Control label)
 // The command of Ctrl and the key, if the window has one.
 std::optional<window::Command> ShortcutCommand(WPARAM key)
 {
-    for (const window::Shortcut& shortcut : window::kShortcuts)
+    for (const window::Shortcut& shortcut : window::kShortcuts) {
+        // This window reads no pictures yet: Ctrl+V stays the boxes' own paste, Ctrl+O does nothing.
+        if (shortcut.command == window::Command::kPaste || shortcut.command == window::Command::kOpen)
+            continue;
         if (key == static_cast<WPARAM>(shortcut.letter)) return shortcut.command;
+    }
     return std::nullopt;
 }
 
@@ -409,6 +413,8 @@ void MainWindow::Run(window::Command command)
     case window::Command::kSave: SavePicture(); break;
     case window::Command::kCopy: CopyPicture(); break;
     case window::Command::kPrint: PrintPicture(hwnd_, model_); break;
+    case window::Command::kPaste:
+    case window::Command::kOpen: break;  // not given by ShortcutCommand yet
     }
 }
 
