@@ -111,13 +111,22 @@ std::optional<QMargins> frameOfFixedWindow(QSize size)
 
 QRect clientGeometry(QPoint frameTopLeft, QSize outer, const QMargins& frame, qreal dpr)
 {
-    const auto logical = [dpr](int devicePixels) {
-        return static_cast<int>(std::lround(devicePixels / dpr));
+    // Rounded inward: the client's corner up and its far edges down to whole logical pixels. A
+    // frame side that is not a whole number of logical pixels (one device pixel at twice the
+    // scale) then leaves the outer rectangle a device pixel short instead of one past it, where a
+    // window placed to end at the screen's edge would lose its last row or column.
+    constexpr qreal kSlack = 1e-6;  // a quotient such as 11 / 1.1 lands just above its whole value
+    const auto up = [dpr](qreal devicePixels) {
+        return static_cast<int>(std::ceil(devicePixels / dpr - kSlack));
     };
-    const QPoint topLeft = frameTopLeft + QPoint(logical(frame.left()), logical(frame.top()));
-    const QSize size(logical(static_cast<int>(std::lround(outer.width() * dpr)) - frame.left() - frame.right()),
-                     logical(static_cast<int>(std::lround(outer.height() * dpr)) - frame.top() - frame.bottom()));
-    return {topLeft, size};
+    const auto down = [dpr](qreal devicePixels) {
+        return static_cast<int>(std::floor(devicePixels / dpr + kSlack));
+    };
+    const int left = up(frame.left());
+    const int top = up(frame.top());
+    const int right = down(outer.width() * dpr - frame.right());
+    const int bottom = down(outer.height() * dpr - frame.bottom());
+    return {frameTopLeft + QPoint(left, top), QSize(right - left, bottom - top)};
 }
 
 }  // namespace velmora

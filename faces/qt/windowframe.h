@@ -13,7 +13,8 @@
 // clientGeometry(frameTopLeft, outer, frame, dpr): the client rectangle, in Qt's logical pixels, of
 // a window whose frame, `frame` device pixels wide on each side, has its top-left corner at
 // frameTopLeft and the outer size `outer` (both logical). At a device-pixel ratio other than 1 the
-// result is rounded to whole logical pixels.
+// result is rounded inward to whole logical pixels: the frame around it never reaches past the
+// outer rectangle, and falls short of it by less than a logical pixel on a side.
 #pragma once
 
 #include <QMargins>

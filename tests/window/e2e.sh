@@ -9,7 +9,8 @@
 #            Ctrl+C puts the picture on the clipboard, where another program (xclip) reads it as PNG
 #            and as SVG with exactly its pixels; a name ending in .png typed into the save dialog
 #            gives a PNG file with exactly its pixels; a PNG that another program (xclip) puts on
-#            the clipboard is read with Ctrl+V;
+#            the clipboard is read with Ctrl+V; at QT_SCALE_FACTOR=2 (652 x 712 device pixels on the
+#            1024 x 768 screen) the window, frame included, is whole on the screen;
 #   access   under openbox, with a D-Bus session and the accessibility bus (at-spi2-core): what a
 #            screen reader finds (python3-pyatspi: every control's role, name and description), and
 #            the window used with the keyboard alone: boxes filled with Tab, Enter in a box draws
@@ -261,6 +262,21 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 report "openbox, Ctrl+V d'une image de xclip" "$([ "$difference" = 0 ] && echo ok)" "pixels différents avec velmora-cli draw 7 8 9 : $difference"
+
+# At twice the scale the window is moved to fit the screen; its frame, whose sides are odd numbers
+# of device pixels under openbox, must end on the screen, its last row and column included.
+kill "$app_pid"
+QT_SCALE_FACTOR=2 start_app
+for _ in $(seq 100); do id=$(client_window); [ -n "$id" ] && break; sleep 0.05; done
+sleep 0.5
+measure "${id:-0}"
+read -r width height left top < <(sed 's/[x+]/ /g' <<<"$outer")
+if [ "$left" -ge 0 ] && [ "$top" -ge 0 ] && [ $((left + width)) -le 1024 ] && [ $((top + height)) -le 768 ] &&
+  [ "$width" -ge 650 ] && [ "$height" -ge 710 ]; then
+  report "openbox, à l'échelle 2" ok "fenêtre $outer entière sur l'écran 1024x768"
+else
+  report "openbox, à l'échelle 2" fail "fenêtre $outer hors de l'écran 1024x768"
+fi
 
 # With a screen reader's eyes, and the keyboard alone: a new display, a D-Bus session of its own
 # (the accessibility bus starts on demand and ends with it), Qt's accessibility always on.

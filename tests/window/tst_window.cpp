@@ -45,6 +45,7 @@
 #include "faces/qt/qtext.h"
 #include "faces/qt/savedialog.h"
 #include "faces/qt/velmoraapplication.h"
+#include "faces/qt/windowframe.h"
 #include "faces/window/layout.h"
 #include "faces/window/texts.h"
 #include "engine/barcode/drawing.h"
@@ -309,6 +310,8 @@ private slots:
     void formResize();
     void maximise();
     void wholeOnTheScreen();
+    void clientInsideTheFrame_data();
+    void clientInsideTheFrame();
     void settingsInTheTestsHome();
     void dialogListInFrench();
     void missingLogo();
@@ -1322,6 +1325,47 @@ void TestWindow::wholeOnTheScreen()
 }
 
 // Under LANG=C.UTF-8 (as the tests run) the dialog's list gives sizes and dates in French too.
+// The client rectangle asked for inside a frame of the window manager's widths (device pixels):
+// whole logical pixels, the frame around it inside the outer rectangle (which ends at the screen's
+// edge when the window was moved to fit a small screen).
+void TestWindow::clientInsideTheFrame_data()
+{
+    QTest::addColumn<QPoint>("corner");
+    QTest::addColumn<QMargins>("frame");  // left, top, right, bottom
+    QTest::addColumn<qreal>("dpr");
+    QTest::addColumn<QRect>("client");
+
+    QTest::newRow("no frame") << QPoint(248, 122) << QMargins() << 1.0 << QRect(248, 122, 326, 356);
+    QTest::newRow("openbox") << QPoint(248, 122) << QMargins(1, 20, 1, 1) << 1.0 << QRect(249, 142, 324, 335);
+    QTest::newRow("twice, even sides") << QPoint(186, 28) << QMargins(2, 20, 2, 2) << 2.0
+                                       << QRect(187, 38, 324, 345);
+    // Openbox at twice the scale on a 1024 x 768 screen: rounded to the nearest, the frame ended
+    // one device pixel past the screen's right and bottom edges.
+    QTest::newRow("twice, odd sides") << QPoint(186, 28) << QMargins(1, 20, 1, 1) << 2.0
+                                      << QRect(187, 38, 324, 345);
+    QTest::newRow("one and a half") << QPoint(0, 0) << QMargins(1, 20, 1, 1) << 1.5 << QRect(1, 14, 324, 341);
+}
+
+void TestWindow::clientInsideTheFrame()
+{
+    QFETCH(QPoint, corner);
+    QFETCH(QMargins, frame);
+    QFETCH(qreal, dpr);
+    QFETCH(QRect, client);
+
+    const QSize outer(layout::kOuterWidth, layout::kOuterHeight);
+    const QRect got = velmora::clientGeometry(corner, outer, frame, dpr);
+    QCOMPARE(got, client);
+    // In device pixels: the frame around the client within the outer rectangle, short of it by
+    // less than a logical pixel on each side.
+    const QRectF outerDevice(QPointF(corner) * dpr, QSizeF(outer) * dpr);
+    const QRectF frameDevice = QRectF(QPointF(got.topLeft()) * dpr, QSizeF(got.size()) * dpr)
+                                   .marginsAdded(QMarginsF(frame));
+    QVERIFY(outerDevice.contains(frameDevice));
+    QVERIFY(frameDevice.width() > outerDevice.width() - 2 * dpr);
+    QVERIFY(frameDevice.height() > outerDevice.height() - 2 * dpr);
+}
+
 void TestWindow::dialogListInFrench()
 {
     QTemporaryDir dir;
