@@ -61,6 +61,7 @@ const std::vector<Case>& Cases()
         {"steep perspective", {251, 94, 92}, With({Narrow(2.5), [](Distortion& d) { d.width = 640; d.height = 480; d.centre_x = 0.4411; d.centre_y = 0.5221; d.tilt = 0.3; d.skew = 0.15; d.angle = 10; }})},
         {"strong perspective, turned", {14, 227, 204}, With({Narrow(2.5), [](Distortion& d) { d.width = 640; d.height = 480; d.tilt = 0.45; d.skew = -0.2; d.angle = 135; }})},
         {"strong perspective, far side smallest", {239, 179, 199}, With({Narrow(2.5), [](Distortion& d) { d.width = 640; d.height = 480; d.tilt = 0.45; d.skew = 0.225; d.angle = 10; }})},
+        {"steep perspective, the far bars leaning 45 degrees", {61, 200, 147}, With({Narrow(4.5), [](Distortion& d) { d.width = 640; d.height = 480; d.centre_x = 0.45; d.centre_y = 0.55; d.tilt = 0.6; d.skew = 0.3; d.angle = 10; }})},
         {"blur half the narrow bar", {222, 111, 0}, With({[](Distortion& d) { d.blur = 1.5; }})},
         {"blur 0.8 of the narrow bar", {3, 33, 203}, With({[](Distortion& d) { d.blur = 2.4; }})},
         {"noise", {64, 128, 192}, With({Narrow(2.5), [](Distortion& d) { d.noise = 16; d.blur = 0.5; }})},

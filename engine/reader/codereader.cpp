@@ -131,6 +131,7 @@ private:
     bool MeasureBarEnds(std::vector<LineObservation>& observations, bool tops);
     std::optional<double> EdgeAlong(double y, double x0, double x1);
     bool MeasureBandEnds(std::vector<LineObservation>& observations);
+    void MeasureBarLean(std::vector<LineObservation>& observations);
     struct Profile {
         double x0 = 0;
         double step = 0;
@@ -513,6 +514,63 @@ bool Attempt::MeasureBarEnds(std::vector<LineObservation>& observations, bool to
     return !sample_.Outside() && measured >= 3;
 }
 
+// The bars' direction at a few places along the code, from the picture's gradients across them
+// above their lower ends: each a code line X = c through two picture points. Under steep
+// perspective the bars lean differently along the code (they meet far beyond it), which the band
+// and the bars' ends leave open. A place without one clear direction is left out.
+void Attempt::MeasureBarLean(std::vector<LineObservation>& observations)
+{
+    constexpr std::array<int, 5> kSlots{2, 7, 12, 17, 22};
+    constexpr int kMostSamples = 40;  // a side
+    constexpr double kLeastCoherence = 0.6;
+    constexpr double kMostTurn = 30;  // degrees between the bars and the map's code lines X = c
+    constexpr double kReach = 25;     // code units either way along the line observed
+    const Span rows{m_.barRows.to - 22, m_.barRows.to - 4};
+    for (const int slot : kSlots) {
+        const double x0 = m_.BarStart(slot) - m_.pitch;
+        const double x1 = m_.BarStart(slot) + m_.pitch;
+        const double xc = (x0 + x1) / 2;
+        const double s = Scale(xc, rows.Middle());
+        const int nx = static_cast<int>(Clamp(std::round((x1 - x0) * s), 6, kMostSamples));
+        const int ny = static_cast<int>(Clamp(std::round(rows.Length() * s), 6, kMostSamples));
+        double sxx = 0, syy = 0, sxy = 0;
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i) {
+                const Vec2 q = h_.Map(x0 + (i + 0.5) * (x1 - x0) / nx,
+                                      rows.from + (j + 0.5) * rows.Length() / ny);
+                const Vec2 l{q.x - 0.7, q.y}, r{q.x + 0.7, q.y}, u{q.x, q.y - 0.7}, d{q.x, q.y + 0.7};
+                if (!sample_.Contains(l) || !sample_.Contains(r) || !sample_.Contains(u) ||
+                    !sample_.Contains(d))
+                    continue;
+                const double gx = sample_.Peek(r) - sample_.Peek(l);
+                const double gy = sample_.Peek(d) - sample_.Peek(u);
+                sxx += gx * gx;
+                syy += gy * gy;
+                sxy += gx * gy;
+            }
+        if (sxx + syy <= 0 || std::hypot(sxx - syy, 2 * sxy) < kLeastCoherence * (sxx + syy))
+            continue;
+        // Across the strongest gradients.
+        const double phi = 0.5 * std::atan2(2 * sxy, sxx - syy);
+        Vec2 v{-std::sin(phi), std::cos(phi)};
+        const Vec2 a = h_.Map(xc, rows.from);
+        const Vec2 b = h_.Map(xc, rows.to);
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        double along = (v.x * (b.x - a.x) + v.y * (b.y - a.y)) / length;
+        if (along < 0) {
+            v = {-v.x, -v.y};
+            along = -along;
+        }
+        if (along < std::cos(kMostTurn * kPi / 180))
+            continue;
+        const Vec2 c = h_.Map(xc, rows.Middle());
+        const double reach = length / rows.Length() * kReach;
+        LineObservation o{{c.x - v.x * reach, c.y - v.y * reach}, 0, xc, 4};
+        o.same = Vec2{c.x + v.x * reach, c.y + v.y * reach};
+        observations.push_back(o);
+    }
+}
+
 double Attempt::Profile::Ink(double from, double to) const
 {
     const auto at = [&](double x) {
@@ -733,35 +791,63 @@ bool Attempt::Fit(const std::vector<LineObservation>& observations, bool coarse)
 {
     const Vec2 c = h_.Map(m_.width / 2, m_.height / 2);
     const double fit_scale = 100 * Scale(m_.width / 2, m_.height / 2);
+    // The prior keeps the map's perspective along the code where nothing else decides it; the
+    // bars' lean decides it, and then the prior only keeps the fit determined.
+    const bool leaning = std::any_of(observations.begin(), observations.end(),
+                                     [](const LineObservation& o) { return o.same.has_value(); });
+    const double prior_weight = leaning ? 0.01 : 0.1;
     std::vector<LineObservation> prior;
     if (coarse)
         for (const double x : {0.0, m_.width})
             for (const double y : {0.0, m_.height})
                 for (const int axis : {0, 1})
-                    prior.push_back({h_.Map(x, y), axis, axis == 0 ? x : y, 0.1});
-    // Fitted to the observations near the last fit, until those stay the same.
+                    prior.push_back({h_.Map(x, y), axis, axis == 0 ? x : y, prior_weight});
+    // Fitted to the observations near the last fit, until those stay the same. The code line of
+    // a direction observed is taken where the last map puts it (it weighs the perspective along
+    // the line, which is steep where the code is seen at a slant), and the fit made again while
+    // that moves by over a unit.
     const double limit = coarse ? 3 : 1.5;
-    std::vector<LineObservation> used = observations;
+    std::vector<LineObservation> all_observed = observations;
+    std::optional<Homography> last = h_.Inverse();
+    if (!last)
+        return false;
+    std::vector<bool> use(observations.size(), true);
     std::optional<Homography> fitted;
-    for (int round = 0; round < 3; ++round) {
-        std::vector<LineObservation> all = used;
-        all.insert(all.end(), prior.begin(), prior.end());
+    const int rounds = leaning ? 4 : 3;
+    for (int round = 0; round < rounds; ++round) {
+        bool lines_moved = false;
+        for (LineObservation& o : all_observed)
+            if (o.same) {
+                const Vec2 a = last->Map(o.picture.x, o.picture.y);
+                const Vec2 b = last->Map(o.same->x, o.same->y);
+                const double line = o.axis == 0 ? (a.x + b.x) / 2 : (a.y + b.y) / 2;
+                lines_moved = lines_moved || std::abs(line - o.value) > 1;
+                o.value = line;
+            }
+        std::vector<LineObservation> all = prior;
+        for (std::size_t i = 0; i < all_observed.size(); ++i)
+            if (use[i])
+                all.push_back(all_observed[i]);
         fitted = FitHomography(all, c, fit_scale);
         if (!fitted)
             return false;
-        const std::optional<Homography> inverse = fitted->Inverse();
-        if (!inverse)
+        last = fitted->Inverse();
+        if (!last)
             return false;
-        std::vector<LineObservation> near;
-        for (const LineObservation& o : observations)
-            if (std::abs(o.Miss(inverse->Map(o.picture.x, o.picture.y))) < limit)
-                near.push_back(o);
+        std::vector<bool> near(observations.size());
+        std::size_t agree = 0;
+        for (std::size_t i = 0; i < all_observed.size(); ++i) {
+            const LineObservation& o = all_observed[i];
+            const Vec2 same = o.same ? last->Map(o.same->x, o.same->y) : Vec2{};
+            near[i] = std::abs(o.Miss(last->Map(o.picture.x, o.picture.y), same)) < limit;
+            agree += near[i] ? 1 : 0;
+        }
         // Most observations must agree with one map.
-        if (4 * near.size() < 3 * observations.size())
+        if (4 * agree < 3 * observations.size())
             return false;
-        if (near.size() == used.size())
+        if (near == use && !lines_moved)
             break;
-        used = std::move(near);
+        use = std::move(near);
     }
     // The code must stay on the near side of the horizon, the right way round.
     const Homography& f = *fitted;
@@ -1015,7 +1101,21 @@ bool Attempt::Pass(int pass, bool final_pass)
         MeasureBarEnds(observations, false);
         if (!Fit(observations, true))
             return false;
-        return MeasureBandEnds(observations) && Fit(observations, true);
+        if (!MeasureBandEnds(observations) || !Fit(observations, true))
+            return false;
+        // Then the bars' lean, which the band alone leaves open under steep perspective: twice,
+        // the second time through the map the first lean gave (where the bars lean most, the
+        // first map may be too far off to take them for bars). A lean that no map fits with the
+        // rest leaves the map as it was. The next pass is as cautious as after the band alone.
+        const double moved = moved_;
+        for (int round = 0; round < 2; ++round) {
+            std::vector<LineObservation> leaning = observations;
+            MeasureBarLean(leaning);
+            if (leaning.size() == observations.size() || !Fit(leaning, true))
+                break;
+            moved_ = std::max(moved_, moved);
+        }
+        return true;
     }
     // Right after the first fit, when it moved the map by more than a few units (a first guess
     // far off, perspective), only the bars nearest the band are followed; otherwise every band,

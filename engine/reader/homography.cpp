@@ -75,29 +75,38 @@ std::optional<Homography> FitHomography(const std::vector<LineObservation>& obse
     //   X = (g0 x + g1 y + g2) / (g6 x + g7 y + 1),  Y = (g3 x + g4 y + g5) / (g6 x + g7 y + 1)
     // with x, y the picture point relative to centre over scale and X, Y the code point over
     // kCodeScale. An observation X = c gives g0 x + g1 y + g2 - c g6 x - c g7 y = c; one of
-    // X - s Y = c also takes s times the terms of Y away.
+    // X - s Y = c also takes s times the terms of Y away. Two points p and q on one line X = c
+    // give the difference of their equations: g0 dx + g1 dy - c (g6 dx + g7 dy) = 0, with
+    // (dx, dy) = p - q.
     constexpr double kCodeScale = 100;
     std::array<std::array<double, 8>, 8> normal{};
     std::array<double, 8> rhs{};
     for (const LineObservation& o : observations) {
-        const double x = (o.picture.x - centre.x) / scale;
-        const double y = (o.picture.y - centre.y) / scale;
+        double x = (o.picture.x - centre.x) / scale;
+        double y = (o.picture.y - centre.y) / scale;
         const double c = o.value / kCodeScale;
         std::array<double, 8> row{};
         const std::size_t base = o.axis == 0 ? 0 : 3;
         const std::size_t other = o.axis == 0 ? 3 : 0;
+        double target = c;
+        if (o.same) {
+            x -= (o.same->x - centre.x) / scale;
+            y -= (o.same->y - centre.y) / scale;
+            target = 0;
+        } else {
+            row[base + 2] = 1;
+            row[other] = -o.slope * x;
+            row[other + 1] = -o.slope * y;
+            row[other + 2] = -o.slope;
+        }
         row[base] = x;
         row[base + 1] = y;
-        row[base + 2] = 1;
-        row[other] = -o.slope * x;
-        row[other + 1] = -o.slope * y;
-        row[other + 2] = -o.slope;
         row[6] = -c * x;
         row[7] = -c * y;
         for (std::size_t i = 0; i < 8; ++i) {
             for (std::size_t j = 0; j < 8; ++j)
                 normal[i][j] += o.weight * row[i] * row[j];
-            rhs[i] += o.weight * row[i] * c;
+            rhs[i] += o.weight * row[i] * target;
         }
     }
     if (!Solve(normal, rhs))

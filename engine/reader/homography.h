@@ -44,16 +44,24 @@ private:
 
 // "Picture point p lies on code line X - slope Y = value" (axis 0) or "Y - slope X = value"
 // (axis 1); with a slope of 0, the line X = value or Y = value.
+//
+// With `same` set, a direction instead: "picture points p and same lie on one code line X = c
+// (axis 0) or Y = c (axis 1)", whatever c; `value` is then c as far as it is known, which only
+// weighs how perspective changes the scale along the line.
 struct LineObservation {
     Vec2 picture;
     int axis = 0;
     double value = 0;
     double weight = 1;
     double slope = 0;
+    std::optional<Vec2> same{};
 
-    // How far the code point q lies from the line, along the axis.
-    double Miss(Vec2 q) const noexcept
+    // How far the code point q (of p) lies from the line, along the axis; for a direction, how
+    // far q lies from the code point of `same`, q_same.
+    double Miss(Vec2 q, Vec2 q_same = {}) const noexcept
     {
+        if (same)
+            return axis == 0 ? q.x - q_same.x : q.y - q_same.y;
         return axis == 0 ? q.x - slope * q.y - value : q.y - slope * q.x - value;
     }
 };
