@@ -119,43 +119,51 @@ QString SaveDialog::suffixOf(const QString& pattern)
     return plain ? suffix : QString();
 }
 
-bool SaveDialog::exec()
+bool SaveDialog::run(QWidget* owner, const std::function<void(QFileDialog&)>& setUp,
+                     QString& fileName)
 {
     const QPointer<QWidget> active = QApplication::activeWindow();
     const QPointer<QWidget> focus = QApplication::focusWidget();
-    QWidget* anchor = active != nullptr ? active.data() : owner_;
+    QWidget* anchor = active != nullptr ? active.data() : owner;
     const QPointer<QWidget> back = anchor;
     QFileDialog dialog(anchor);
     dress(dialog, anchor);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    const QStringList filters = nameFilters(filter_);
-    const QStringList parts = filter_.split(QLatin1Char('|'));
-    // The suffix a name without extension gets follows the selected type.
-    const auto useSuffixOf = [&dialog, &filters, &parts, this](const QString& selected) {
-        QString suffix;
-        for (qsizetype i = 0; i < filters.size() && 2 * i + 1 < parts.size(); ++i)
-            if (selected == filters[i] || selected == parts[2 * i]) suffix = suffixOf(parts[2 * i + 1]);
-        dialog.setDefaultSuffix(suffix.isEmpty() ? defaultSuffix_ : suffix);
-    };
-    dialog.setDefaultSuffix(defaultSuffix_);
-    if (!filters.isEmpty()) {
-        dialog.setNameFilters(filters);
-        dialog.selectNameFilter(filters.first());
-        useSuffixOf(filters.first());
-        connect(&dialog, &QFileDialog::filterSelected, &dialog, useSuffixOf);
-    }
-    if (!fileName_.isEmpty()) dialog.selectFile(fileName_);
+    setUp(dialog);
 
     const int result = dialog.exec();
     VelmoraApplication::restoreActivation(back, focus);
     if (result != QDialog::Accepted) return false;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return false;
-    fileName_ = chosen.first();
+    fileName = chosen.first();
     return true;
+}
+
+bool SaveDialog::exec()
+{
+    const QStringList filters = nameFilters(filter_);
+    const QStringList parts = filter_.split(QLatin1Char('|'));
+    return run(owner_, [&filters, &parts, this](QFileDialog& dialog) {
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        // The suffix a name without extension gets follows the selected type.
+        const auto useSuffixOf = [&dialog, &filters, &parts, this](const QString& selected) {
+            QString suffix;
+            for (qsizetype i = 0; i < filters.size() && 2 * i + 1 < parts.size(); ++i)
+                if (selected == filters[i] || selected == parts[2 * i]) suffix = suffixOf(parts[2 * i + 1]);
+            dialog.setDefaultSuffix(suffix.isEmpty() ? defaultSuffix_ : suffix);
+        };
+        dialog.setDefaultSuffix(defaultSuffix_);
+        if (!filters.isEmpty()) {
+            dialog.setNameFilters(filters);
+            dialog.selectNameFilter(filters.first());
+            useSuffixOf(filters.first());
+            connect(&dialog, &QFileDialog::filterSelected, &dialog, useSuffixOf);
+        }
+        if (!fileName_.isEmpty()) dialog.selectFile(fileName_);
+    }, fileName_);
 }
 
 }  // namespace velmora

@@ -24,6 +24,8 @@
 // screen and its buttons within reach.
 #pragma once
 
+#include <functional>
+
 #include <QObject>
 #include <QPoint>
 #include <QRect>
@@ -53,6 +55,12 @@ public:
     // What the window's file dialogs share (the open dialog too, faces/qt/opendialog.h): Qt's own
     // dialog, the list's sizes and dates in French, and the placement above, on anchor's monitor.
     static void dress(QFileDialog& dialog, QWidget* anchor);
+
+    // Shows a file dialog over the active window (the owner when none is), dressed, set up by
+    // `setUp`, then gives activation and focus back as they were; true with the first file chosen
+    // in `fileName` when confirmed, false (fileName unchanged) when cancelled or closed.
+    static bool run(QWidget* owner, const std::function<void(QFileDialog&)>& setUp,
+                    QString& fileName);
 
     // The top-left corner of a dialog of the given outer size on a monitor's area.
     static QPoint placementOn(const QRect& monitor, const QSize& outer);
