@@ -25,6 +25,10 @@ namespace {
 using layout::Control;
 using layout::Kind;
 
+// A fixed window: caption, system menu and minimise box, no sizing border, no maximise box.
+constexpr DWORD kWindowStyle =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+
 // Posted when the window has been maximised: the state is left once that change is handled.
 constexpr UINT kLeaveMaximized = WM_APP + 1;
 // Asked before WM_DPICHANGED (Windows 10 1703): the window's size at the new resolution.
@@ -179,7 +183,7 @@ MainWindow::MainWindow(HINSTANCE instance) : instance_(instance)
 
     const std::wstring title = WideForDisplay(layout::kTitle);
     CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, title.c_str(),
-                    WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, layout::kLeft, layout::kTop,
+                    kWindowStyle, layout::kLeft, layout::kTop,
                     layout::kCreatedWidth, layout::kCreatedHeight, nullptr, nullptr, instance,
                     this);
     if (hwnd_ == nullptr) throw Exception(std::string(window::kCannotCreateWindow));
@@ -248,6 +252,9 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case kGetDpiScaledSize:
         *reinterpret_cast<SIZE*>(lParam) = OuterSize(LOWORD(wParam));
         return TRUE;
+    case WM_GETMINMAXINFO:
+        OnGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lParam));
+        return 0;
     case kLeaveMaximized:
         LeaveMaximized();
         return 0;
@@ -334,6 +341,25 @@ void MainWindow::OnCreate()
     ArrangeTabOrder();
     SendMessageW(hwnd_, WM_UPDATEUISTATE, kShowFocus, 0);
     lastFocus_ = ControlHandle(layout::kTabOrder.front());
+}
+
+// The smallest and largest size, and the maximised one, are the outer size at the window's
+// resolution; a maximised window stays where it is.
+void MainWindow::OnGetMinMaxInfo(MINMAXINFO& limits) const
+{
+    const SIZE outer = OuterSize(dpi_);
+    const POINT size{outer.cx, outer.cy};
+    limits.ptMinTrackSize = size;
+    limits.ptMaxTrackSize = size;
+    limits.ptMaxSize = size;
+    RECT place;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetWindowRect(hwnd_, &place) &&
+        GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        // Relative to the work area of the monitor, as the system reads it.
+        limits.ptMaxPosition = {place.left - monitor.rcWork.left, place.top - monitor.rcWork.top};
+    }
 }
 
 void MainWindow::OnSize(WPARAM kind)

@@ -16,12 +16,14 @@
 // in place at the first size notification. Initialize then gives the boxes their start texts,
 // draws, and loads the logo; the caller shows the window.
 //
-// Size rule (KeepOuterSize): after every change of size the outer width is set to 326 (at 96
-// pixels per inch; the scaled size at another resolution, see below), then the
-// outer height to 356, keeping the top-left corner; a setter that finds its value in place does
-// nothing, any other resizes the window at once and so runs the rule again, nested. A maximised
-// window leaves that state and keeps the corner the system gave it, with 326 x 356. Minimising
-// changes nothing.
+// Size rule: the window says it is fixed, as window managers understand it (no sizing border, no
+// maximise box, its outer size as its smallest, largest and maximised size, maximised where it
+// stands); and after every change of size that still comes (KeepOuterSize) the outer width is set
+// to 326 (at 96 pixels per inch; the scaled size at another resolution, see below), then the outer
+// height to 356, keeping the top-left corner; a setter that finds its value in place does nothing,
+// any other resizes the window at once and so runs the rule again, nested. A maximised window (a
+// program may still ask for it) leaves that state where it stands, with its outer size.
+// Minimising changes nothing.
 //
 // Keyboard (PreTranslateMessage, ahead of dispatch): Tab and Shift+Tab step through the draw
 // button, the save button and the left, middle and right boxes; Space and Enter press the focused
@@ -107,6 +109,7 @@ private:
 
     void OnCreate();
     void OnSize(WPARAM kind);
+    void OnGetMinMaxInfo(MINMAXINFO& limits) const;
     void OnCommand(int id, int code, HWND control);
     void OnActivate(WPARAM state);
     void OnColoursChanged(UINT message, WPARAM wParam, LPARAM lParam);

@@ -8,8 +8,9 @@
 # process), start-up (place, size, boxes, focus, picture), a typed draw with Tab and Enter in a
 # box, the error box closed with Enter, Ctrl+C, three saves through the dialog, the second with
 # Ctrl+S from a box (placement, ".bmp" added, the remembered name, replacing without a question),
-# the third under a ".png" name (a PNG file), the size rule (resize, move, maximise, minimise and
-# restore), closing, the window at 144 pixels per inch (scaled as a whole, a change of resolution
+# the third under a ".png" name (a PNG file), the fixed window (resize, move, maximise where it
+# stands and restore, full screen and a resize through the window manager, minimise and restore),
+# closing, the window at 144 pixels per inch (scaled as a whole, a change of resolution
 # in win32accessibility_test.exe), and dark system colours.
 # Usage: tests/window/win32/e2e.sh [BUILD_DIR]   (default: build/windows)
 set -euo pipefail
@@ -19,7 +20,7 @@ app=$build/faces/win32/velmora.exe
 probe_exe=$build/tests/window/win32/windowprobe.exe
 cli=$build/faces/cli/velmora-cli.exe
 access_test=$build/tests/win32accessibility_test.exe
-for tool in xdotool xwd compare convert; do
+for tool in xdotool xwd compare convert wmctrl; do
   command -v "$tool" >/dev/null || { echo "e2e-win32: $tool manque (scripts/setup.sh l'installe)" >&2; exit 1; }
 done
 for file in "$app" "$probe_exe" "$cli" "$access_test"; do
@@ -221,15 +222,39 @@ if until_true 20 cmp -s "$work/saved.png" "$work/123.png"; then pass "nom en .pn
 expect "fenêtre toujours en 326 x 356" "248 122 326 356" probe rect
 probe size 500 420
 expect "agrandie : revient à 326 x 356 au même endroit" "248 122 326 356" probe rect
-probe move 300 200
-expect "déplacée : garde 326 x 356" "300 200 326 356" probe rect
-probe show maximize
-sleep 0.5
-if until_true 10 probe_is normal state && [ "$(probe rect | cut -d' ' -f3,4)" = "326 356" ]; then
-  pass "maximisée : 326 x 356 au coin donné par le système ($(probe rect | cut -d' ' -f1,2))"
-else
-  fail "maximisée : 326 x 356" "$(probe state) $(probe rect)"
-fi
+# Maximised where it stands, at its start place and elsewhere; restored, it is back there.
+for place in "248 122" "300 200"; do
+  probe move $place
+  expect "déplacée en ${place/ /,} : garde 326 x 356" "$place 326 356" probe rect
+  probe show maximize
+  sleep 0.5
+  if until_true 10 probe_is normal state && [ "$(probe rect)" = "$place 326 356" ]; then
+    pass "maximisée en ${place/ /,} : reste en 326 x 356 à sa place"
+  else
+    fail "maximisée en ${place/ /,} : reste en 326 x 356 à sa place" "$(probe state) $(probe rect)"
+  fi
+  probe show restore
+  expect "maximisée puis restaurée : à ${place/ /,}" "$place 326 356" probe rect
+done
+expect "fenêtre fixe : ni bord de redimensionnement ni bouton d'agrandissement" "fixed" probe style
+# Full screen and a resize asked by another program through the window manager (wmctrl): the frame
+# (X11 window) stays the window's, 326 x 356 with no empty area around it. In full screen the
+# window manager may put the window at the screen's corner; once full screen is left, and after a
+# resize, it is back in place.
+x_size() { xdotool getwindowgeometry "$(xdotool search --name '^Velmora$' | head -n1)" | awk '/Geometry/ {print $2}'; }
+for request in "-b add,fullscreen" "-b remove,fullscreen" "-e 0,-1,-1,600,500"; do
+  wmctrl -r Velmora $request
+  sleep 0.7
+  read -r _ _ cw ch < <(probe client)
+  read -r left top width height < <(probe rect)
+  place="$left $top"
+  [ "$request" = "-b add,fullscreen" ] && place="300 200"  # any place in full screen
+  if [ "$place $width $height" = "300 200 326 356" ] && [ "$(x_size)" = "${cw}x$ch" ]; then
+    pass "wmctrl $request : 326 x 356 sans zone vide autour"
+  else
+    fail "wmctrl $request : 326 x 356" "$(probe rect), X $(x_size), client ${cw}x$ch"
+  fi
+done
 corner=$(probe rect)
 probe show minimize
 until_true 10 probe_is minimized state || true
@@ -254,6 +279,10 @@ expect "144 ppp : fenêtre à 372,183" "372 183" corner
 expect "144 ppp : zone cliente 1,5 fois celle de 96 ppp" "$(half_up "$client_width") $(half_up "$client_height")" client_size
 expect "144 ppp : pas de barres de défilement" "none none" probe scroll
 expect "144 ppp : boutons agrandis" "182 38" control_size BitBtn1
+scaled=$(probe rect)
+probe show maximize
+sleep 0.5
+expect "144 ppp : maximisée, reste à sa place et à sa taille" "$scaled" probe rect
 expect_picture "144 ppp : image nette, centrée" "$work/000.bmp" 70 35
 # Inside: the control's rectangle lies within the client area's.
 inside() {

@@ -3,6 +3,8 @@
 //
 //   windowprobe rect                 outer rectangle of the main window: "left top width height"
 //   windowprobe state                "normal", "maximized" or "minimized"
+//   windowprobe style                "fixed" when the window has neither a sizing border nor a
+//                                    maximise box, "sizable" otherwise
 //   windowprobe control NAME         screen rectangle of a control named as in the layout table
 //   windowprobe text NAME            a control's text (UTF-8)
 //   windowprobe focus                name of the control that has the keyboard focus
@@ -202,6 +204,9 @@ int main(int argc, char** argv)
         PrintRect(rect);
     } else if (command == "state") {
         std::puts(IsZoomed(window) ? "maximized" : IsIconic(window) ? "minimized" : "normal");
+    } else if (command == "style") {
+        const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+        std::puts((style & (WS_THICKFRAME | WS_MAXIMIZEBOX)) != 0 ? "sizable" : "fixed");
     } else if (command == "control" && argc == 3) {
         HWND control = Control(window, argv[2]);
         if (control == nullptr) return 1;
