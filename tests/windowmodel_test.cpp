@@ -10,6 +10,7 @@
 
 #include "engine/barcode/drawing.h"
 #include "engine/barcode/numberentry.h"
+#include "engine/codec/bmpdecoder.h"
 #include "engine/codec/bmpencoder.h"
 #include "engine/codec/pictureformat.h"
 #include "engine/codec/pngdecoder.h"
@@ -144,6 +145,72 @@ TEST(WindowModel, CopyGivesPngSvgAndBitmapWithThePicturesPixels)
     ASSERT_EQ(copy->dib.size(), 40u + 117600u);
     EXPECT_TRUE(std::equal(copy->dib.begin(), copy->dib.end(), file.begin() + 14));
     EXPECT_EQ(window::PackedDib(model.Picture()), copy->dib);
+}
+
+// A bitmap another program left on the clipboard becomes a BMP file the reader takes: the pixels
+// start after the header, the masks that follow a 40-byte header and the colour table, whatever
+// their sizes; a header too short or a table past the end is refused with the reader's reason.
+TEST(ClipboardBitmap, PackedDibBecomesTheBmpFileWithItsPixelOffset)
+{
+    const Bitmap picture = DrawPicture(CodeNumbers(9, 8, 7));
+    EXPECT_EQ(window::BmpFileOfPackedDib(window::PackedDib(picture)), EncodeBmp(picture));
+
+    const auto le = [](Bytes& bytes, std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    };
+    // A 2 x 1 picture, black then white, under each kind of header.
+    Bytes core;  // 12-byte header, 1 bit per pixel, a table of 2 entries of 3 bytes
+    for (const auto& [value, size] : {std::pair{12u, 4}, {2u, 2}, {1u, 2}, {1u, 2}, {1u, 2}}) le(core, value, size);
+    core.insert(core.end(), {0, 0, 0, 255, 255, 255, 0x40, 0, 0, 0});
+    const auto info = [&le](std::uint16_t bits, std::uint32_t compression, std::uint32_t colours) {
+        Bytes dib;
+        for (const auto& [value, size] : {std::pair{40u, 4}, {2u, 4}, {1u, 4}, {1u, 2}}) le(dib, value, size);
+        le(dib, bits, 2);
+        le(dib, compression, 4);
+        for (int i = 0; i < 3; ++i) le(dib, 0, 4);
+        le(dib, colours, 4);
+        le(dib, 0, 4);
+        return dib;
+    };
+    Bytes masked = info(32, 3, 0);  // 32 bits with masks after the header
+    for (const std::uint32_t mask : {0xFF0000u, 0xFF00u, 0xFFu}) le(masked, mask, 4);
+    masked.insert(masked.end(), {0, 0, 0, 0, 255, 255, 255, 0});
+    Bytes fewColours = info(8, 0, 2);  // 8 bits, a table of the 2 colours the header gives
+    fewColours.insert(fewColours.end(), {0, 0, 0, 0, 255, 255, 255, 0, 0, 1, 0, 0});
+    Bytes lyingTable = info(8, 0, 0xFFFFFFFFu);
+    lyingTable.insert(lyingTable.end(), {0, 0, 0, 0});
+
+    struct Case {
+        const char* name;
+        Bytes dib;
+        std::optional<std::uint32_t> offset;
+        std::string error;  // the error box's reason; empty when it reads as black then white
+    };
+    const Case cases[] = {
+        {"en-tête de 12 octets", core, 14 + 12 + 6, ""},
+        {"32 bits et masques", masked, 14 + 40 + 12, ""},
+        {"table de 2 couleurs", fewColours, 14 + 40 + 8, ""},
+        {"table plus grande que tout", lyingTable, 0xFFFFFFFFu, "table de couleurs invalide (4294967295 couleurs)"},
+        {"3 octets", Bytes{40, 0, 0}, std::nullopt, "fichier BMP tronqué."},
+    };
+    for (const Case& c : cases) {
+        const Bytes file = window::BmpFileOfPackedDib(c.dib);
+        ASSERT_EQ(file.size(), c.dib.size() + 14) << c.name;
+        EXPECT_EQ(file[0] | file[1] << 8, 'B' | 'M' << 8) << c.name;
+        if (c.offset) {
+            EXPECT_EQ(file[10] | file[11] << 8 | file[12] << 16 | std::uint32_t{file[13]} << 24, *c.offset)
+                << c.name;
+        }
+        if (c.error.empty()) {
+            const Bitmap read = DecodeBmp(file);
+            ASSERT_EQ(read.Width(), 2) << c.name;
+            EXPECT_TRUE(read.IsBlack(0, 0)) << c.name;
+            EXPECT_EQ(read.Pixel(1, 0), kWhite) << c.name;
+        } else {
+            EXPECT_EQ(window::ReadPicture(file, window::kClipboardSource).error,
+                      "Presse-papiers : " + c.error) << c.name;
+        }
+    }
 }
 
 // The printed page, as both windows draw it: whole dots a pixel nearest 70 mm wide, the picture

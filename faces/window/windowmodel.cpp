@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "faces/window/windowmodel.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -38,6 +39,40 @@ Bytes PackedDib(const Bitmap& picture)
     Bytes bytes = EncodeBmp(picture);
     bytes.erase(bytes.begin(), bytes.begin() + kBmpFileHeaderSize);
     return bytes;
+}
+
+Bytes BmpFileOfPackedDib(std::span<const std::uint8_t> dib)
+{
+    const auto field = [&dib](std::size_t at, std::size_t size) -> std::uint64_t {
+        std::uint64_t value = 0;
+        for (std::size_t i = 0; i < size && at + i < dib.size(); ++i)
+            value |= std::uint64_t{dib[at + i]} << (8 * i);
+        return value;
+    };
+    constexpr std::size_t kCoreHeaderSize = 12;
+    constexpr std::size_t kInfoHeaderSize = 40;
+    constexpr std::uint64_t kWithMasks = 3;  // BI_BITFIELDS
+    const std::uint64_t header = field(0, 4);
+    std::uint64_t table = 0;
+    if (header == kCoreHeaderSize) {
+        const std::uint64_t bits = field(10, 2);
+        table = bits <= 8 ? (std::uint64_t{1} << bits) * 3 : 0;
+    } else if (header >= kInfoHeaderSize) {
+        const std::uint64_t bits = field(14, 2);
+        const std::uint64_t colours = field(32, 4);
+        table = (colours != 0 ? colours : bits <= 8 ? std::uint64_t{1} << bits : 0) * 4;
+        if (header == kInfoHeaderSize && field(16, 4) == kWithMasks) table += 3 * 4;
+    }
+    // The offset of a file header is 32 bits; one past the bytes makes the reader say it is cut.
+    const std::uint64_t offset =
+        std::min<std::uint64_t>(kBmpFileHeaderSize + header + table, 0xFFFFFFFFu);
+    const std::uint64_t size = std::min<std::uint64_t>(kBmpFileHeaderSize + dib.size(), 0xFFFFFFFFu);
+    Bytes file{'B', 'M'};
+    for (const std::uint64_t value : {size, std::uint64_t{0}, offset})
+        for (int i = 0; i < 4; ++i)
+            file.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    file.insert(file.end(), dib.begin(), dib.end());
+    return file;
 }
 
 std::vector<PictureFormat> SaveFormats()

@@ -101,6 +101,14 @@ struct ClipboardCopy {
 // The BMP file of the picture without its file header: a packed device-independent bitmap.
 Bytes PackedDib(const Bitmap& picture);
 
+// The BMP file of a packed device-independent bitmap, as another program leaves one on the
+// clipboard: the 14-byte file header put before it, whose pixel offset skips the information
+// header, the three colour masks that follow a 40-byte header with masks, and the colour table
+// (the number of colours the header gives, else 2, 16 or 256 for 1, 4 or 8 bits per pixel, of 3
+// bytes each after a 12-byte header, of 4 otherwise). Nothing else is checked: the BMP reader
+// refuses what is not a picture, with its reason. PackedDib's inverse.
+Bytes BmpFileOfPackedDib(std::span<const std::uint8_t> dib);
+
 class WindowModel {
 public:
     // The draw command (see the top of this file): nothing when the picture was drawn, the error
