@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/codec/pictureformat.h"
+#include "engine/reading/readcodes.h"
 #include "faces/window/texts.h"
 #include "system/windows/widetext.h"
 
@@ -43,7 +44,57 @@ bool OpenClipboardSoon(HWND owner)
     return false;
 }
 
+// The bytes of a clipboard format, at most kMaxPictureFileBytes; the clipboard is open.
+Bytes ClipboardBytes(UINT format)
+{
+    HGLOBAL memory = GetClipboardData(format);
+    if (memory == nullptr) throw Exception(std::string(window::kClipboardReadFailed));
+    const SIZE_T size = GlobalSize(memory);
+    if (size > kMaxPictureFileBytes) {
+        throw Exception(DisplayText(std::string(window::kClipboardSource) + " : " +
+                                    DescribeWith(Reason::kInputTooLarge, kMaxPictureFileBytes)));
+    }
+    const void* data = GlobalLock(memory);
+    if (data == nullptr) throw Exception(std::string(window::kClipboardReadFailed));
+    const auto* first = static_cast<const std::uint8_t*>(data);
+    Bytes bytes(first, first + size);
+    GlobalUnlock(memory);
+    return bytes;
+}
+
+UINT PngFormat()
+{
+    return RegisterClipboardFormatW(kPngFormat);
+}
+
 }  // namespace
+
+bool ClipboardHoldsPicture()
+{
+    const UINT png = PngFormat();
+    return (png != 0 && IsClipboardFormatAvailable(png)) || IsClipboardFormatAvailable(CF_DIB) ||
+           IsClipboardFormatAvailable(CF_DIBV5);
+}
+
+bool ClipboardHoldsText()
+{
+    return IsClipboardFormatAvailable(CF_UNICODETEXT) || IsClipboardFormatAvailable(CF_TEXT);
+}
+
+std::optional<Bytes> ClipboardPicture(HWND owner)
+{
+    if (!ClipboardHoldsPicture()) return std::nullopt;
+    if (!OpenClipboardSoon(owner)) throw Exception(std::string(window::kClipboardReadFailed));
+    // Closed on every way out, a throw included.
+    struct Closer {
+        ~Closer() { CloseClipboard(); }
+    } closer;
+    const UINT png = PngFormat();
+    if (png != 0 && IsClipboardFormatAvailable(png)) return ClipboardBytes(png);
+    for (const UINT bitmap : {CF_DIB, CF_DIBV5})
+        if (IsClipboardFormatAvailable(bitmap)) return window::BmpFileOfPackedDib(ClipboardBytes(bitmap));
+    return std::nullopt;
+}
 
 void CopyToClipboard(HWND owner, const window::ClipboardCopy& copy)
 {

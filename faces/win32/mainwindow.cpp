@@ -11,6 +11,7 @@
 #include "faces/win32/accessible.h"
 #include "faces/win32/bitmaps.h"
 #include "faces/win32/clipboard.h"
+#include "faces/win32/droppedfile.h"
 #include "faces/win32/errorbox.h"
 #include "faces/win32/printing.h"
 #include "faces/window/accessibility.h"
@@ -96,15 +97,30 @@ LRESULT CALLBACK AutoSelectProc(HWND box, UINT message, WPARAM wParam, LPARAM lP
     return DefSubclassProc(box, message, wParam, lParam);
 }
 
-bool IsEditWithSelection(HWND window)
+bool IsEdit(HWND window)
 {
     wchar_t className[8] = {};
     GetClassNameW(window, className, 8);
-    if (lstrcmpiW(className, L"Edit") != 0) return false;
+    return lstrcmpiW(className, L"Edit") == 0;
+}
+
+bool IsEditWithSelection(HWND window)
+{
+    if (!IsEdit(window)) return false;
     DWORD start = 0, end = 0;
     SendMessageW(window, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                  reinterpret_cast<LPARAM>(&end));
     return start != end;
+}
+
+// The keys a text box keeps: Ctrl+C with text selected copies that text; Ctrl+V pastes the
+// clipboard's text, as any text box does, and is the window's only for a picture without text.
+bool IsTextBoxKey(window::Command command, HWND target)
+{
+    if (command == window::Command::kCopy) return IsEditWithSelection(target);
+    if (command == window::Command::kPaste)
+        return IsEdit(target) && (ClipboardHoldsText() || !ClipboardHoldsPicture());
+    return false;
 }
 
 bool IsKeyDown(int key)
@@ -155,12 +171,8 @@ std::optional<Control> LabelledBy(Control label)
 // The command of Ctrl and the key, if the window has one.
 std::optional<window::Command> ShortcutCommand(WPARAM key)
 {
-    for (const window::Shortcut& shortcut : window::kShortcuts) {
-        // This window reads no pictures yet: Ctrl+V stays the boxes' own paste, Ctrl+O does nothing.
-        if (shortcut.command == window::Command::kPaste || shortcut.command == window::Command::kOpen)
-            continue;
+    for (const window::Shortcut& shortcut : window::kShortcuts)
         if (key == static_cast<WPARAM>(shortcut.letter)) return shortcut.command;
-    }
     return std::nullopt;
 }
 
@@ -182,7 +194,8 @@ MainWindow::MainWindow(HINSTANCE instance) : instance_(instance)
     RegisterClassExW(&windowClass);
 
     const std::wstring title = WideForDisplay(layout::kTitle);
-    CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, title.c_str(),
+    // Files dropped anywhere on the window come to it (WM_DROPFILES).
+    CreateWindowExW(WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES, kClassName, title.c_str(),
                     kWindowStyle, layout::kLeft, layout::kTop,
                     layout::kCreatedWidth, layout::kCreatedHeight, nullptr, nullptr, instance,
                     this);
@@ -258,6 +271,9 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case kLeaveMaximized:
         LeaveMaximized();
         return 0;
+    case WM_DROPFILES:
+        OnDropFiles(reinterpret_cast<HDROP>(wParam));
+        return 0;
     case WM_COMMAND:
         OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
         return 0;
@@ -310,8 +326,7 @@ bool MainWindow::PreTranslateMessage(MSG& message)
     if (message.message == WM_KEYDOWN && IsKeyDown(VK_CONTROL) && !IsKeyDown(VK_MENU) &&
         !IsKeyDown(VK_SHIFT)) {
         const std::optional<window::Command> command = ShortcutCommand(message.wParam);
-        // In a box with selected text, Ctrl+C copies that text, as in any text box.
-        if (command && !(*command == window::Command::kCopy && IsEditWithSelection(message.hwnd))) {
+        if (command && !IsTextBoxKey(*command, message.hwnd)) {
             Guarded(hwnd_, [this, command] { Run(*command); });
             return true;
         }
@@ -438,9 +453,9 @@ void MainWindow::Run(window::Command command)
     case window::Command::kDraw: DrawBarcode(); break;
     case window::Command::kSave: SavePicture(); break;
     case window::Command::kCopy: CopyPicture(); break;
+    case window::Command::kPaste: PastePicture(); break;
+    case window::Command::kOpen: OpenPicture(); break;
     case window::Command::kPrint: PrintPicture(hwnd_, model_); break;
-    case window::Command::kPaste:
-    case window::Command::kOpen: break;  // not given by ShortcutCommand yet
     }
 }
 
@@ -454,6 +469,36 @@ void MainWindow::CopyPicture()
 {
     if (const std::optional<window::ClipboardCopy> copy = model_.Copy())
         CopyToClipboard(hwnd_, *copy);
+}
+
+void MainWindow::PastePicture()
+{
+    if (const std::optional<Bytes> picture = ClipboardPicture(hwnd_))
+        ShowRead(window::ReadPicture(*picture, window::kClipboardSource));
+}
+
+void MainWindow::OpenPicture()
+{
+    if (!openDialog_.Execute(hwnd_)) return;
+    ShowRead(window::ReadPictureFile(Utf8FromWide(openDialog_.FileName)));
+}
+
+void MainWindow::OnDropFiles(HDROP drop)
+{
+    if (const std::optional<std::wstring> file = TakeDroppedFile(drop))
+        ShowRead(window::ReadPictureFile(Utf8FromWide(*file)));
+}
+
+void MainWindow::ShowRead(const window::PictureRead& read)
+{
+    if (!read.Succeeded()) {
+        ShowErrorText(hwnd_, read.error);
+        return;
+    }
+    const std::array boxes{layout::kLeftBox, layout::kMiddleBox, layout::kRightBox};
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        SetWindowTextW(ControlHandle(boxes[i]), WideForDisplay(read.box_texts[i]).c_str());
+    DrawBarcode();
 }
 
 std::string MainWindow::BoxText(Control box) const

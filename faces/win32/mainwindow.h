@@ -30,10 +30,15 @@
 // button; neither button is the default; Enter in a box draws. The shortcuts of
 // faces/window/shortcuts.h work from any control: Ctrl+S saves, Ctrl+C copies the picture shown to
 // the clipboard (as a bitmap, a PNG file and an SVG file, faces/win32/clipboard.h), except in a box
-// that has text selected, where it copies that text; Ctrl+P prints it at true size through the
-// system's print dialog (faces/win32/printing.h). The focus is always drawn (keyboard cues on). A box selects its whole text when the focus comes to it from
-// another control, unless by a click of the left mouse button. Deactivation remembers the focused
-// control and activation gives it the focus back (the draw button at first).
+// that has text selected, where it copies that text; Ctrl+V reads the clipboard's picture
+// (clipboard.h) when it holds one, except in a box when the clipboard also holds text, which the
+// box pastes, as it does any text alone; Ctrl+O reads a picture file chosen in the open dialog
+// (savedialog.h), and a file dropped on the window is read the same way (droppedfile.h, the first
+// one of a drop); Ctrl+P prints the picture shown at true size through the system's print dialog
+// (faces/win32/printing.h). The focus is always drawn (keyboard cues on). A box selects its whole
+// text when the focus comes to it from another control, unless by a click of the left mouse button.
+// Deactivation remembers the focused control and activation gives it the focus back (the draw
+// button at first).
 //
 // Accessibility (faces/window/accessibility.h): every control answers screen readers with the
 // name, role and description of the window's table (faces/win32/accessible.h), the picture's
@@ -52,6 +57,7 @@
 #pragma once
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <array>
 #include <string>
@@ -80,6 +86,8 @@ public:
 
     HWND Handle() const { return hwnd_; }
     HWND ControlHandle(layout::Control control) const;
+    // What the window shows, as its model says.
+    const window::WindowModel& Model() const { return model_; }
 
     // The start state: the boxes' start texts, the draw command, the logo. An exception is shown
     // and the rest skipped; the window opens all the same.
@@ -97,6 +105,13 @@ public:
     void SavePicture();
     // Ctrl+C: the picture shown to the clipboard.
     void CopyPicture();
+    // Ctrl+V: the clipboard's picture read (ShowRead); nothing when it holds none.
+    void PastePicture();
+    // Ctrl+O: the open dialog, then the file chosen read. Cancelling does nothing.
+    void OpenPicture();
+    // What reading a picture gave: the boxes take its numbers and the window draws, as if they had
+    // been typed; or the error box says why nothing was read, and the boxes keep their texts.
+    void ShowRead(const window::PictureRead& read);
     // A command of the window (a shortcut's).
     void Run(window::Command command);
     // The size rule (above).
@@ -110,6 +125,7 @@ private:
     void OnCreate();
     void OnSize(WPARAM kind);
     void OnGetMinMaxInfo(MINMAXINFO& limits) const;
+    void OnDropFiles(HDROP drop);
     void OnCommand(int id, int code, HWND control);
     void OnActivate(WPARAM state);
     void OnColoursChanged(UINT message, WPARAM wParam, LPARAM lParam);
@@ -143,6 +159,7 @@ private:
     PictureView picture_;
     PictureView logo_;
     SaveDialog saveDialog_;
+    OpenDialog openDialog_;
     window::WindowModel model_;
     HFONT windowFont_ = nullptr;
     HFONT labelFont_ = nullptr;

@@ -4,6 +4,9 @@
 #include <commctrl.h>
 #include <commdlg.h>
 
+#include <algorithm>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "faces/window/layout.h"
@@ -78,34 +81,55 @@ LRESULT CALLBACK PlaceOnActivation(int code, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(placement.hook, code, wParam, lParam);
 }
 
-// The dialog library is loaded the first time the dialog is asked for, not at every start: it
+// The dialog library is loaded the first time a dialog is asked for, not at every start: it
 // brings the shell's libraries with it, which would double the time the window takes to appear.
-using GetSaveFileNameFunction = BOOL(WINAPI*)(OPENFILENAMEW*);
+using FileDialogFunction = BOOL(WINAPI*)(OPENFILENAMEW*);
 
-GetSaveFileNameFunction SystemSaveDialog()
+FileDialogFunction SystemDialog(const char* name, std::string_view unavailable)
 {
-    static const auto function = [] {
-        HMODULE library = LoadLibraryExW(L"comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-        if (library == nullptr) throw Exception(std::string(window::kSaveDialogUnavailable));
-        return reinterpret_cast<GetSaveFileNameFunction>(
-            reinterpret_cast<void*>(GetProcAddress(library, "GetSaveFileNameW")));
-    }();
-    if (function == nullptr) throw Exception(std::string(window::kSaveDialogUnavailable));
+    static const HMODULE library = LoadLibraryExW(L"comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    const auto function = library == nullptr ? nullptr
+                                              : reinterpret_cast<FileDialogFunction>(
+                                                    reinterpret_cast<void*>(GetProcAddress(library, name)));
+    if (function == nullptr) throw Exception(std::string(unavailable));
     return function;
+}
+
+// Shows a dialog whose owner, filter and flags are set, with the name buffer of `fileName`; true
+// and the name in `fileName` when confirmed. Afterwards the owner is active again and the control
+// that had the focus has it back.
+bool ShowPlaced(FileDialogFunction show, HWND owner, OPENFILENAMEW& dialog, std::wstring& fileName)
+{
+    HWND active = GetActiveWindow();
+    HWND anchor = active != nullptr ? active : owner;
+    HWND focus = GetFocus();
+
+    std::vector<wchar_t> name(kNameCapacity, L'\0');
+    fileName.copy(name.data(), std::min<std::size_t>(fileName.size(), kNameCapacity - 1));
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = anchor;
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = name.data();
+    dialog.nMaxFile = kNameCapacity;
+
+    placement = {MonitorFromWindow(anchor, MONITOR_DEFAULTTONEAREST), nullptr, nullptr, {}};
+    placement.hook = SetWindowsHookExW(WH_CBT, &PlaceOnActivation, nullptr, GetCurrentThreadId());
+    const BOOL confirmed = show(&dialog);
+    if (placement.hook != nullptr) UnhookWindowsHookEx(placement.hook);
+    placement = {};
+
+    if (anchor != nullptr && IsWindow(anchor) && IsWindowVisible(anchor)) SetActiveWindow(anchor);
+    if (focus != nullptr && IsWindow(focus)) SetFocus(focus);
+    if (!confirmed) return false;
+    fileName.assign(name.data());
+    return true;
 }
 
 }  // namespace
 
 bool SaveDialog::Execute(HWND owner)
 {
-    const GetSaveFileNameFunction getSaveFileName = SystemSaveDialog();
-    HWND active = GetActiveWindow();
-    HWND anchor = active != nullptr ? active : owner;
-    HWND focus = GetFocus();
-
-    std::vector<wchar_t> name(kNameCapacity, L'\0');
-    FileName.copy(name.data(), std::min<std::size_t>(FileName.size(), kNameCapacity - 1));
-
+    const FileDialogFunction getSaveFileName = SystemDialog("GetSaveFileNameW", window::kSaveDialogUnavailable);
     // A "name\0pattern\0" pair for each format offered; c_str() adds the closing NUL of the list.
     std::wstring filter;
     for (const window::SaveFileType& type : window::SaveFileTypes())
@@ -113,26 +137,32 @@ bool SaveDialog::Execute(HWND owner)
     const std::wstring defaultExt = WideForDisplay(window::SaveDefaultSuffix());
 
     OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = anchor;
     dialog.lpstrFilter = filter.c_str();
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = name.data();
-    dialog.nMaxFile = kNameCapacity;
     dialog.lpstrDefExt = defaultExt.c_str();
     dialog.Flags = OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER;
+    return ShowPlaced(getSaveFileName, owner, dialog, FileName);
+}
 
-    placement = {MonitorFromWindow(anchor, MONITOR_DEFAULTTONEAREST), nullptr, nullptr, {}};
-    placement.hook = SetWindowsHookExW(WH_CBT, &PlaceOnActivation, nullptr, GetCurrentThreadId());
-    const BOOL confirmed = getSaveFileName(&dialog);
-    if (placement.hook != nullptr) UnhookWindowsHookEx(placement.hook);
-    placement = {};
+bool OpenDialog::Execute(HWND owner)
+{
+    const FileDialogFunction getOpenFileName = SystemDialog("GetOpenFileNameW", window::kOpenDialogUnavailable);
+    // One type, its name showing its patterns as Windows programs do (« Images (*.bmp *.png …) »),
+    // then the patterns joined by ";".
+    std::wstring patterns, shown;
+    for (const std::string& pattern : window::OpenFilePatterns()) {
+        patterns += (patterns.empty() ? L"" : L";") + WideForDisplay(pattern);
+        shown += (shown.empty() ? L"" : L" ") + WideForDisplay(pattern);
+    }
+    const std::wstring filter =
+        WideForDisplay(window::kOpenFilterName) + L" (" + shown + L")" + L'\0' + patterns + L'\0';
+    const std::wstring title = WideForDisplay(window::kOpenDialogTitle);
 
-    if (anchor != nullptr && IsWindow(anchor) && IsWindowVisible(anchor)) SetActiveWindow(anchor);
-    if (focus != nullptr && IsWindow(focus)) SetFocus(focus);
-    if (!confirmed) return false;
-    FileName.assign(name.data());
-    return true;
+    OPENFILENAMEW dialog{};
+    dialog.lpstrFilter = filter.c_str();
+    dialog.lpstrTitle = title.c_str();
+    dialog.Flags = OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER | OFN_FILEMUSTEXIST |
+                   OFN_PATHMUSTEXIST;
+    return ShowPlaced(getOpenFileName, owner, dialog, FileName);
 }
 
 }  // namespace velmora::win32

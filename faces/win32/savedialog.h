@@ -15,6 +15,14 @@
 //
 // The name buffer holds 32768 characters (the longest name Windows accepts), so no name a user can
 // type is lost for want of room.
+//
+// The open dialog (Ctrl+O) is the system's dialog for opening a file (GetOpenFileNameW, explorer
+// style), placed the same way: title kOpenDialogTitle, one file type kOpenFilterName of the
+// patterns the window model reads (window::OpenFilePatterns), no read-only box, and the file must
+// exist. FileName as above: the next dialog opens in the last confirmed file's folder.
+//
+// The dialog library is loaded the first time a dialog is asked for; where it cannot be, the
+// dialog throws velmora::Exception with kSaveDialogUnavailable or kOpenDialogUnavailable.
 #pragma once
 
 #include <windows.h>
@@ -26,6 +34,14 @@ namespace velmora::win32 {
 class SaveDialog {
 public:
     // Shows the dialog; true when the user confirmed a name, now in FileName.
+    bool Execute(HWND owner);
+
+    std::wstring FileName;
+};
+
+class OpenDialog {
+public:
+    // Shows the dialog; true when the user chose a file, now in FileName.
     bool Execute(HWND owner);
 
     std::wstring FileName;

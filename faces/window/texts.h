@@ -21,12 +21,14 @@ inline constexpr std::string_view kCannotCreateWindow = "Impossible de créer la
 inline constexpr std::string_view kOutOfResources = "Ressources système insuffisantes";
 inline constexpr std::string_view kClipboardFailed =
     "Impossible de copier l'image dans le presse-papiers";
+inline constexpr std::string_view kClipboardReadFailed = "Impossible de lire le presse-papiers";
 inline constexpr std::string_view kPrintFailed = "Impossible d'imprimer";
 inline constexpr std::string_view kNoPrinter = "Impossible d'imprimer : aucune imprimante n'est installée";
 inline constexpr std::string_view kPageTooSmall =
     "Impossible d'imprimer : la page est trop petite pour le code à sa taille réelle";
 inline constexpr std::string_view kSaveDialogUnavailable =
     "Impossible d'ouvrir le dialogue d'enregistrement";
+inline constexpr std::string_view kOpenDialogUnavailable = "Impossible d'ouvrir le dialogue d'ouverture";
 // The read command (windowmodel.h): the open dialog's title and file type, and the name of the
 // clipboard as the source of a picture that shows no code.
 inline constexpr std::string_view kOpenDialogTitle = "Ouvrir une image…";

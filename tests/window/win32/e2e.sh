@@ -2,16 +2,18 @@
 # SPDX-License-Identifier: MIT
 # End-to-end check of velmora.exe under wine, on its own Xvfb display with a window manager
 # (openbox), driven by real keyboard and mouse input (xdotool) and observed through windowprobe.exe,
-# which asks Windows for window rectangles, texts, focus, the error box and the clipboard.
-# Pictures are compared with what velmora-cli.exe draws, pixel for pixel on screen and byte for
-# byte in files. Covered: what a screen reader finds (win32accessibility_test.exe, MSAA in its own
-# process), start-up (place, size, boxes, focus, picture), a typed draw with Tab and Enter in a
-# box, the error box closed with Enter, Ctrl+C, three saves through the dialog, the second with
-# Ctrl+S from a box (placement, ".bmp" added, the remembered name, replacing without a question),
-# the third under a ".png" name (a PNG file), the fixed window (resize, move, maximise where it
-# stands and restore, full screen and a resize through the window manager, minimise and restore),
-# closing, the window at 144 pixels per inch (scaled as a whole, a change of resolution
-# in win32accessibility_test.exe), and dark system colours.
+# which asks Windows for window rectangles, texts, focus, the error box and the clipboard. Pictures
+# are compared with what velmora-cli.exe draws, pixel for pixel on screen and byte for byte in
+# files. Covered: what a screen reader finds (win32accessibility_test.exe, MSAA in its own process),
+# a dropped file read (win32reading_test.exe, in its own process), start-up (place, size, boxes,
+# focus, picture), a typed draw with Tab and Enter in a box, the error box closed with Enter,
+# Ctrl+C, pictures read (Ctrl+C then Ctrl+V, Ctrl+V in a box with text on the clipboard, a bitmap
+# alone, a picture without a code, Ctrl+O), three saves through the dialog, the second with Ctrl+S
+# from a box (placement, ".bmp" added, the remembered name, replacing without a question), the third
+# under a ".png" name (a PNG file), the fixed window (resize, move, maximise where it stands and
+# restore, full screen and a resize through the window manager, minimise and restore), closing, the
+# window at 144 pixels per inch (scaled as a whole, a change of resolution in
+# win32accessibility_test.exe), and dark system colours.
 # Usage: tests/window/win32/e2e.sh [BUILD_DIR]   (default: build/windows)
 set -euo pipefail
 cd "$(dirname "$0")/../../.."
@@ -20,10 +22,11 @@ app=$build/faces/win32/velmora.exe
 probe_exe=$build/tests/window/win32/windowprobe.exe
 cli=$build/faces/cli/velmora-cli.exe
 access_test=$build/tests/win32accessibility_test.exe
+reading_test=$build/tests/win32reading_test.exe
 for tool in xdotool xwd compare convert wmctrl; do
   command -v "$tool" >/dev/null || { echo "e2e-win32: $tool manque (scripts/setup.sh l'installe)" >&2; exit 1; }
 done
-for file in "$app" "$probe_exe" "$cli" "$access_test"; do
+for file in "$app" "$probe_exe" "$cli" "$access_test" "$reading_test"; do
   [ -f "$file" ] || { echo "e2e-win32: $file manque (cmake --build --preset windows)" >&2; exit 1; }
 done
 
@@ -112,6 +115,13 @@ else
   fail "MSAA : noms, rôles et descriptions" "$(tr -d '\r' <"$work/access.log" | grep -v '^\[ *OK' | head -n 30)"
 fi
 
+# A file dropped on the window (in the test's own process: a drop's memory is its process's own).
+if wine "$reading_test" --gtest_brief=1 >"$work/reading.log" 2>&1; then
+  pass "fichier déposé : ses nombres tapés et dessinés, sinon la boîte d'erreur nomme le fichier"
+else
+  fail "fichier déposé" "$(tr -d '\r' <"$work/reading.log" | grep -v '^\[ *OK' | head -n 30)"
+fi
+
 # The program's window exists (wine may first have to start its services: up to a minute on a busy
 # machine).
 window_up() { probe rect >/dev/null; }
@@ -175,6 +185,56 @@ for format in png svg; do
     fail "Ctrl+C copie l'image en $mime (identique à velmora-cli draw)"
   fi
 done
+
+# Reading pictures. Ctrl+C then Ctrl+V reads the copied picture back (the boxes changed meanwhile).
+replace_text code_decimal3 9
+click BitBtn1
+xdotool key ctrl+v
+expect "Ctrl+C puis Ctrl+V : les mêmes nombres relus" "1 2 3" boxes
+expect_picture "Ctrl+C puis Ctrl+V : redessinée" "$work/123.bmp"
+# In a box, with a picture and text on the clipboard, Ctrl+V pastes the text; with a bitmap alone
+# (CF_DIB) it reads the picture.
+draw_reference "$work/456.png" 4 5 6
+draw_reference "$work/456.bmp" 4 5 6
+probe putclipboard png "$work/456.png" text 78
+click code_decimal2
+xdotool key End shift+Home
+xdotool key ctrl+v
+expect "Ctrl+V dans une case, image et texte : le texte collé" "1 78 3" boxes
+expect_picture "Ctrl+V dans une case : image gardée" "$work/123.bmp"
+probe putclipboard dib "$work/456.bmp"
+xdotool key ctrl+v
+expect "Ctrl+V dans une case, image seule (CF_DIB) : lue" "4 5 6" boxes
+expect_picture "Ctrl+V, image seule : dessinée" "$work/456.bmp"
+# A picture without a code: the error box says so, the boxes keep their texts.
+convert -size 280x140 xc:white "$work/blanc.png"
+probe putclipboard png "$work/blanc.png"
+click BitBtn1
+xdotool key ctrl+v
+expect "Ctrl+V, image sans code : boîte d'erreur" "$(printf 'Velmora\n%s' "Presse-papiers : aucun code Velmora trouvé.")" probe errorbox
+xdotool key Return
+until_true 10 no_errorbox || true
+expect "image sans code : cases gardées" "4 5 6" boxes
+# Ctrl+O: the open dialog, then the file chosen read; a file without a code named by its full name.
+open_file() {  # PATH (Unix)
+  xdotool key ctrl+o
+  if until_true 20 has_savedialog; then
+    expect "Ctrl+O : « Ouvrir une image… »" "Ouvrir une image…" first_dialog_text
+    type_path "Z:${1//\//\\}"
+    xdotool key Return
+  else
+    fail "Ctrl+O ouvre le dialogue"
+  fi
+}
+first_dialog_text() { probe dialogtexts | head -n1; }
+open_file "$work/blanc.png"
+expect "Ctrl+O, image sans code : boîte d'erreur" "$(printf 'Velmora\n%s' "Z:${work//\//\\}\\blanc.png : aucun code Velmora trouvé.")" probe errorbox
+xdotool key Return
+until_true 10 no_errorbox || true
+open_file "$work/123.png"
+expect "Ctrl+O : les nombres de l'image lue" "1 2 3" boxes
+expect_picture "Ctrl+O : dessinée" "$work/123.bmp"
+click BitBtn1
 
 # Save through the dialog: centred with a third of the free height above, ".bmp" added, byte for byte the picture shown.
 xdotool key Tab

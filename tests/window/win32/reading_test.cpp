@@ -53,36 +53,63 @@ void WriteFile(const std::wstring& path, const Bytes& bytes)
     ASSERT_EQ(written, bytes.size());
 }
 
-// Closes the error box of this process when it opens, and keeps its text.
+// Watches this thread's windows while a drop is handled: closes the error box when it opens, and
+// keeps its text. Only messages that the box's own loop answers are sent to this thread.
 class ErrorBoxWatcher {
 public:
-    ErrorBoxWatcher()
-        : thread_([this] {
-              for (int attempt = 0; attempt < 200 && !stop_; ++attempt) {
-                  if (HWND box = FindWindowW(L"#32770", L"Velmora")) {
-                      wchar_t text[1024] = {};
-                      GetDlgItemTextW(box, 0xFFFF, text, 1024);
-                      text_ = Utf8FromWide(text);
-                      PostMessageW(box, WM_COMMAND, IDOK, 0);
-                      return;
-                  }
-                  Sleep(50);
-              }
-          })
-    {
-    }
-    ~ErrorBoxWatcher() { stop_ = true; if (thread_.joinable()) thread_.join(); }
+    ErrorBoxWatcher() : watcher_([this] { Watch(); }) {}
+    ~ErrorBoxWatcher() { Finish(); }
+    ErrorBoxWatcher(const ErrorBoxWatcher&) = delete;
+    ErrorBoxWatcher& operator=(const ErrorBoxWatcher&) = delete;
+
+    // Once the drop has been handled: the error box's text, empty when none came up.
     std::string Text()
     {
-        stop_ = true;
-        thread_.join();
+        Finish();
         return text_;
     }
 
 private:
+    static BOOL CALLBACK FindBox(HWND window, LPARAM found)
+    {
+        wchar_t name[16] = {};
+        GetClassNameW(window, name, 16);
+        if (lstrcmpW(name, L"#32770") != 0 || !IsWindowVisible(window)) return TRUE;
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    void Watch()
+    {
+        while (!stop_) {
+            HWND box = nullptr;
+            EnumThreadWindows(thread_, &FindBox, reinterpret_cast<LPARAM>(&box));
+            if (box != nullptr) {
+                wchar_t text[1024] = {};
+                GetDlgItemTextW(box, 0xFFFF, text, 1024);
+                text_ = Utf8FromWide(text);
+                PostMessageW(box, WM_COMMAND, IDOK, 0);
+                break;
+            }
+            Sleep(20);
+        }
+        done_ = true;
+    }
+    void Finish()
+    {
+        stop_ = true;
+        while (!done_) {
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+            Sleep(5);
+        }
+        if (watcher_.joinable()) watcher_.join();
+    }
+
+    const DWORD thread_ = GetCurrentThreadId();
     std::atomic<bool> stop_{false};
+    std::atomic<bool> done_{false};
     std::string text_;
-    std::thread thread_;
+    std::thread watcher_;
 };
 
 class Win32Drop : public ::testing::Test {
@@ -90,7 +117,7 @@ protected:
     void SetUp() override
     {
         window_ = std::make_unique<MainWindow>(GetModuleHandleW(nullptr));
-        window_->Initialize();
+        // Not Initialize: this program has none of velmora.exe's resources (the logo).
         window_->Show(SW_SHOWNORMAL);
         wchar_t temp[MAX_PATH] = {};
         GetTempPathW(MAX_PATH, temp);

@@ -27,6 +27,10 @@
 //   windowprobe clipboard FILE       the clipboard's device-independent bitmap as a BMP file
 //   windowprobe clipboard FILE NAME  the clipboard's data of the registered format NAME ("PNG",
 //                                    "image/svg+xml"), as it is
+//   windowprobe putclipboard [png FILE] [dib FILE] [text TEXT]
+//                                    replaces the clipboard's content with the PNG file's bytes
+//                                    (format "PNG"), the BMP file's bitmap (CF_DIB: the file
+//                                    without its 14-byte header) and the UTF-8 text
 //
 // Exit status 0 on success, 1 when the window (or box, dialog, bitmap) is not there, 2 on misuse.
 #include <windows.h>
@@ -189,6 +193,63 @@ int Colours(int count, char** values)
     return SetSysColors(4, kThemeColours, colours) ? 0 : 1;
 }
 
+std::wstring Wide(const char* utf8)
+{
+    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+    std::wstring text(static_cast<std::size_t>(size > 0 ? size : 1), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, text.data(), size);
+    text.resize(text.size() - 1);
+    return text;
+}
+
+std::vector<unsigned char> FileBytes(const char* path)
+{
+    std::vector<unsigned char> bytes;
+    if (FILE* file = std::fopen(path, "rb")) {
+        unsigned char buffer[65536];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+            bytes.insert(bytes.end(), buffer, buffer + got);
+        std::fclose(file);
+    }
+    return bytes;
+}
+
+bool Put(UINT format, const void* data, std::size_t size)
+{
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+    if (memory == nullptr) return false;
+    std::memcpy(GlobalLock(memory), data, size);
+    GlobalUnlock(memory);
+    if (SetClipboardData(format, memory) != nullptr) return true;
+    GlobalFree(memory);
+    return false;
+}
+
+int PutClipboard(int count, char** items)
+{
+    if (count == 0 || count % 2 != 0) return 2;
+    if (!OpenClipboard(nullptr)) return 1;
+    bool put = EmptyClipboard() != 0;
+    for (int i = 0; put && i < count; i += 2) {
+        const std::string_view kind = items[i];
+        if (kind == "png") {
+            const std::vector<unsigned char> bytes = FileBytes(items[i + 1]);
+            put = !bytes.empty() && Put(RegisterClipboardFormatW(L"PNG"), bytes.data(), bytes.size());
+        } else if (kind == "dib") {
+            const std::vector<unsigned char> bytes = FileBytes(items[i + 1]);
+            put = bytes.size() > 14 && Put(CF_DIB, bytes.data() + 14, bytes.size() - 14);
+        } else if (kind == "text") {
+            const std::wstring text = Wide(items[i + 1]);
+            put = Put(CF_UNICODETEXT, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+        } else {
+            CloseClipboard();
+            return 2;
+        }
+    }
+    CloseClipboard();
+    return put ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -196,6 +257,7 @@ int main(int argc, char** argv)
     if (argc < 2) return 2;
     const std::string_view command = argv[1];
     if (command == "colours") return Colours(argc - 2, argv + 2);
+    if (command == "putclipboard") return PutClipboard(argc - 2, argv + 2);
     HWND window = MainWindow();
     if (window == nullptr) return 1;
     RECT rect;
