@@ -53,14 +53,8 @@ start_display() {
 }
 
 start_openbox() {
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  pids+=($!)
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return
-    sleep 0.1
-  done
-  echo "e2e: openbox n'a pas démarré" >&2
-  exit 1
+  wm_start "$work" || { echo "e2e: openbox n'a pas démarré" >&2; exit 1; }
+  pids+=("$wm_pid")
 }
 
 # The client window of Velmora (empty while it is not shown).

@@ -3,7 +3,12 @@
 # 24 bits, no TCP), which picks a free display number itself and writes it to FOLDER/display once
 # it is ready (its output goes to FOLDER/xvfb.log); sets xvfb_pid and exports DISPLAY. Returns 1
 # when the display is not ready within ten seconds.
+# wm_start FOLDER [COMMAND...] starts a window manager (openbox by default) on that display and
+# waits until it has taken the screen (_NET_SUPPORTING_WM_CHECK on the root window); on a slow or
+# loaded machine a start that has not taken the screen within twenty seconds is tried once more.
+# Sets wm_pid; its output goes to FOLDER/wm.log, shown when both tries fail (return 1).
 xvfb_pid=
+wm_pid=
 
 xvfb_start() {
   local folder=$1 _
@@ -16,4 +21,24 @@ xvfb_start() {
   done
   [ -s "$folder/display" ] || return 1
   export DISPLAY=":$(head -n1 "$folder/display")"
+}
+
+wm_start() {
+  local folder=$1 _ try
+  shift
+  [ $# -gt 0 ] || set -- openbox --sm-disable
+  for try in 1 2; do
+    "$@" >"$folder/wm.log" 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 200); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+      kill -0 "$wm_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$wm_pid" 2>/dev/null || true
+    wait "$wm_pid" 2>/dev/null || true
+    echo "$1 n'a pas pris l'écran $DISPLAY (essai $try) :" >&2
+    cat "$folder/wm.log" >&2
+  done
+  return 1
 }
