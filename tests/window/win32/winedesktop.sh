@@ -16,8 +16,8 @@ wine_desktop_start() {
   export WINEPREFIX=$folder/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml=" HOME=$folder
   export LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8
   xvfb_start "$folder" || { echo "Xvfb n'a pas démarré" >&2; return 1; }
-  openbox --sm-disable >"$folder/openbox.log" 2>&1 &
-  desktop_wm_pid=$!
+  wm_start "$folder" || { echo "openbox n'a pas démarré" >&2; return 1; }
+  desktop_wm_pid=$wm_pid
   timeout 180 wineboot -i >/dev/null 2>&1 || { echo "wineboot a échoué" >&2; return 1; }
 }
 
