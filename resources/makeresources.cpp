@@ -14,6 +14,12 @@
 //                 transparent outside the card (8-bit grey and alpha, each pixel sampled 4 x 4
 //                 times for smooth edges). At 32 pixels the card's inside is the icon's pixels.
 //   icons/scalable/apps/velmora.svg   the same card as a scalable picture.
+//   velmora.ico   the same card for Windows programs, one icon of seven images: 16, 24, 32 and 48
+//                 pixels as 32-bit BGRA bitmaps with their mask, 64, 128 and 256 pixels as
+//                 zlib-compressed RGBA PNG (Windows reads PNG images in icons since Vista; as
+//                 bitmaps these three would add 85 KB to each program). Same pixels as the PNGs.
+//   installer.bmp the picture of the installer's last page: 164 x 314, 24 bits per pixel, rows
+//                 bottom-up, the 128-pixel card on a pale blue, 40 pixels from the top.
 //
 // Usage: velmora-makeresources FOLDER   (folders that are missing are made)
 #include <algorithm>
@@ -27,6 +33,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <zlib.h>
 
 namespace {
 
@@ -320,12 +328,13 @@ Bytes StoredZlib(const Bytes& raw)
     return zlib;
 }
 
-// An 8-bit grey-and-alpha PNG of side x side pixels.
-Bytes MakeIconPng(int side)
+// A PNG of side x side pixels of 8-bit channels, top row first: 2 channels are grey and alpha
+// (colour type 4), 4 are red, green, blue and alpha (colour type 6). The rows are stored
+// uncompressed, or compressed with zlib at its best level.
+Bytes MakePng(int side, const Bytes& pixels, int channels, bool compressed)
 {
-    const Bytes pixels = RenderCard(side);
-    const auto row = static_cast<std::size_t>(side) * 2;
-    Bytes raw;  // each row: filter type 0, then grey and alpha of each pixel
+    const auto row = static_cast<std::size_t>(side) * static_cast<std::size_t>(channels);
+    Bytes raw;  // each row: filter type 0, then the channels of each pixel
     for (int y = 0; y < side; ++y) {
         raw.push_back(0);
         const auto first = pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row);
@@ -334,14 +343,144 @@ Bytes MakeIconPng(int side)
     Bytes header;
     Put32BigEndian(header, static_cast<std::uint32_t>(side));
     Put32BigEndian(header, static_cast<std::uint32_t>(side));
-    header.insert(header.end(), {8, 4, 0, 0, 0});  // 8 bits, grey + alpha, deflate, no interlace
+    const std::uint8_t colour_type = channels == 2 ? 4 : 6;
+    header.insert(header.end(), {8, colour_type, 0, 0, 0});  // 8 bits, deflate, no interlace
 
     Bytes out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     PutChunk(out, "IHDR", header);
-    PutChunk(out, "IDAT", StoredZlib(raw));
+    if (compressed) {
+        uLongf size = compressBound(static_cast<uLong>(raw.size()));
+        Bytes zlib(size);
+        if (compress2(zlib.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK)
+            return {};
+        zlib.resize(size);
+        PutChunk(out, "IDAT", zlib);
+    } else {
+        PutChunk(out, "IDAT", StoredZlib(raw));
+    }
     PutChunk(out, "IEND", {});
     return out;
 }
+
+// The desktop's icon: the card in grey and alpha, stored uncompressed.
+Bytes MakeIconPng(int side)
+{
+    return MakePng(side, RenderCard(side), 2, false);
+}
+
+// ---- The Windows icon ---------------------------------------------------------------------------
+
+// One image of an .ico file: its side in pixels (1 to 256), its colour depth in bits per pixel and
+// its data, a device-independent bitmap (BITMAPINFOHEADER, then the colour rows bottom-up, then the
+// 1-bit mask rows) or a PNG file.
+struct IcoImage {
+    int side;
+    unsigned bits;
+    Bytes data;
+};
+
+// An .ico file: ICONDIR (reserved 0, type 1, the number of images), one 16-byte ICONDIRENTRY per
+// image (width and height, 0 meaning 256; palette size 0; reserved 0; planes 1; bits per pixel;
+// the size of the data and its offset from the start of the file), then the images' data in the
+// order of the entries.
+Bytes EncodeIco(const std::vector<IcoImage>& images)
+{
+    Bytes out;
+    Put16(out, 0);
+    Put16(out, 1);
+    Put16(out, static_cast<unsigned>(images.size()));
+    auto offset = static_cast<std::uint32_t>(6 + 16 * images.size());
+    for (const IcoImage& image : images) {
+        const auto side = static_cast<std::uint8_t>(image.side == 256 ? 0 : image.side);
+        out.insert(out.end(), {side, side, 0, 0});
+        Put16(out, 1);
+        Put16(out, image.bits);
+        Put32(out, static_cast<std::uint32_t>(image.data.size()));
+        Put32(out, offset);
+        offset += static_cast<std::uint32_t>(image.data.size());
+    }
+    for (const IcoImage& image : images) out.insert(out.end(), image.data.begin(), image.data.end());
+    return out;
+}
+
+// The card in red, green, blue and alpha, top row first.
+Bytes RenderCardRgba(int side)
+{
+    const Bytes grey_alpha = RenderCard(side);
+    Bytes rgba;
+    for (std::size_t i = 0; i < grey_alpha.size(); i += 2)
+        rgba.insert(rgba.end(), {grey_alpha[i], grey_alpha[i], grey_alpha[i], grey_alpha[i + 1]});
+    return rgba;
+}
+
+// A 32-bit icon bitmap of the card: BGRA rows bottom-up, then the mask (1 for a fully transparent
+// pixel) for the programs that ignore the alpha channel.
+Bytes MakeIconBitmap(int side)
+{
+    const Bytes rgba = RenderCardRgba(side);
+    const int mask_row = (side + 31) / 32 * 4;
+    const auto colour_size = static_cast<std::uint32_t>(side * side * 4);
+    const auto mask_size = static_cast<std::uint32_t>(mask_row * side);
+    Bytes out;
+    PutInfoHeader(out, side, 2 * side, 32, colour_size + mask_size, 0);
+    auto at = [&](int x, int y) { return static_cast<std::size_t>((y * side + x) * 4); };
+    for (int y = side - 1; y >= 0; --y)
+        for (int x = 0; x < side; ++x)
+            out.insert(out.end(), {rgba[at(x, y) + 2], rgba[at(x, y) + 1], rgba[at(x, y)], rgba[at(x, y) + 3]});
+    for (int y = side - 1; y >= 0; --y) {
+        Bytes row(static_cast<std::size_t>(mask_row), 0);
+        for (int x = 0; x < side; ++x)
+            if (rgba[at(x, y) + 3] == 0)
+                row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80u >> (x % 8));
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    return out;
+}
+
+// The picture of the installer's last page: the card over a pale blue.
+Bytes MakeInstallerPicture()
+{
+    constexpr int kWidth = 164;
+    constexpr int kHeight = 314;
+    constexpr int kCardSide = 128;
+    constexpr int kCardLeft = (kWidth - kCardSide) / 2;
+    constexpr int kCardTop = 40;
+    constexpr Rgb kPaleBlue{222, 228, 240};
+    constexpr int kRowSize = (kWidth * 3 + 3) / 4 * 4;
+    constexpr std::uint32_t kImageSize = kRowSize * kHeight;
+    constexpr std::uint32_t kOffset = 14 + 40;
+
+    const Bytes card = RenderCard(kCardSide);  // grey and alpha
+    auto channel = [](int background, int grey, int alpha) {
+        return static_cast<std::uint8_t>((grey * alpha + background * (255 - alpha) + 127) / 255);
+    };
+    Bytes out{'B', 'M'};
+    Put32(out, kOffset + kImageSize);
+    Put32(out, 0);
+    Put32(out, kOffset);
+    PutInfoHeader(out, kWidth, kHeight, 24, kImageSize, 0);
+    for (int y = kHeight - 1; y >= 0; --y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const int cx = x - kCardLeft;
+            const int cy = y - kCardTop;
+            int grey = 0;
+            int alpha = 0;
+            if (cx >= 0 && cx < kCardSide && cy >= 0 && cy < kCardSide) {
+                const auto at = static_cast<std::size_t>((cy * kCardSide + cx) * 2);
+                grey = card[at];
+                alpha = card[at + 1];
+            }
+            out.insert(out.end(), {channel(kPaleBlue.blue, grey, alpha),
+                                   channel(kPaleBlue.green, grey, alpha),
+                                   channel(kPaleBlue.red, grey, alpha)});
+        }
+        for (int pad = kWidth * 3; pad < kRowSize; ++pad) out.push_back(0);
+    }
+    return out;
+}
+
+// Images up to this side are bitmaps, larger ones PNG.
+constexpr int kLargestIconBitmap = 48;
 
 // The card as SVG, in the icon's 32-unit square.
 Bytes MakeIconSvg()
@@ -396,6 +535,16 @@ int main(int argc, char** argv)
     bool written = WriteFile(folder + "/live.bmp", MakeLogo()) &&
                    WriteFile(folder + "/mainicon.ico", MakeIcon()) &&
                    WriteFile(folder + "/icons/scalable/apps/velmora.svg", MakeIconSvg());
+    std::vector<IcoImage> windows_icon;
+    for (int side : kDesktopIconSizes) {
+        if (side <= kLargestIconBitmap)
+            windows_icon.push_back({side, 32, MakeIconBitmap(side)});
+        else
+            windows_icon.push_back({side, 32, MakePng(side, RenderCardRgba(side), 4, true)});
+        written = written && !windows_icon.back().data.empty();
+    }
+    written = written && WriteFile(folder + "/velmora.ico", EncodeIco(windows_icon)) &&
+              WriteFile(folder + "/installer.bmp", MakeInstallerPicture());
     for (int side : kDesktopIconSizes) {
         const std::string size = std::to_string(side) + "x" + std::to_string(side);
         written = written && WriteFile(folder + "/icons/" + size + "/apps/velmora.png", MakeIconPng(side));

@@ -4,6 +4,7 @@
 // printed page drawn on a bitmap the size of a page (wine has no printer to print it on).
 // Windows only (run under wine).
 #include <windows.h>
+#include <shellapi.h>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,42 @@ TEST_F(ProgramResources, IconIsOne32By32ImageOf16Colours)
     HANDLE icon = LoadImageW(module_, L"MAINICON", IMAGE_ICON, 32, 32, 0);
     EXPECT_NE(icon, nullptr);
     if (icon != nullptr) DestroyIcon(static_cast<HICON>(icon));
+}
+
+// The multi-size icon as the system loads it (the images of 64 pixels and more are PNG), and as
+// the shell numbers it: the second icon of the file (index 1), after MAINICON, which the Start
+// menu shortcut and the entry of "Applications et fonctionnalités" name.
+TEST_F(ProgramResources, MultiSizeIconLoadsAtEachSizeAndIsTheSecondIcon)
+{
+    for (const int side : {16, 24, 32, 48, 64, 128, 256}) {
+        SCOPED_TRACE(side);
+        HANDLE icon = LoadImageW(module_, L"VELMORA", IMAGE_ICON, side, side, 0);
+        ASSERT_NE(icon, nullptr);
+        ICONINFO info{};
+        ASSERT_TRUE(GetIconInfo(static_cast<HICON>(icon), &info));
+        BITMAP colour{};
+        ASSERT_NE(info.hbmColor, nullptr);
+        GetObjectW(info.hbmColor, sizeof colour, &colour);
+        EXPECT_EQ(colour.bmWidth, side);
+        EXPECT_EQ(colour.bmHeight, side);
+        EXPECT_EQ(colour.bmBitsPixel, 32);
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+        DestroyIcon(static_cast<HICON>(icon));
+    }
+
+    const std::wstring path = Wide(VELMORA_EXE_PATH);
+    EXPECT_EQ(ExtractIconExW(path.c_str(), -1, nullptr, nullptr, 0), 2u);
+    HICON large = nullptr;
+    ASSERT_EQ(ExtractIconExW(path.c_str(), 1, &large, nullptr, 1), 1u);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(large, &info));
+    BITMAP colour{};
+    GetObjectW(info.hbmColor, sizeof colour, &colour);
+    EXPECT_EQ(colour.bmBitsPixel, 32);  // MAINICON, index 0, has 4-bit colours
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    DestroyIcon(large);
 }
 
 TEST_F(ProgramResources, ManifestAsksForCommonControlsAndOwnScaling)
