@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The Windows installer end to end under wine, in a fresh prefix of its own: a silent install (/S)
-# puts the programs under Program Files\Velmora with the Start menu shortcut (when the window is
-# built) and the Add/Remove Programs entry; the installed velmora-cli.exe draws the right picture;
-# neither an install over a running velmora-cli.exe nor an uninstall while it runs changes
-# anything (exit code 2); the silent uninstall leaves nothing behind.
+# puts the programs, the README, LICENSE.txt and NOTICES.txt under Program Files\Velmora with the
+# Start menu shortcut (when the window is built) and the Add/Remove Programs entry in HKLM, its
+# icon the multi-size one; the installed velmora-cli.exe draws the right picture; neither an
+# install over a running velmora-cli.exe nor an uninstall while it runs changes anything (exit
+# code 2); the silent uninstall leaves nothing behind. A per-user install (/S /CurrentUser) does
+# the same under %LOCALAPPDATA%\Programs\Velmora with the user's shortcut and an HKCU entry and
+# writes nothing for all users; beside a per-machine install, each uninstaller removes its own
+# install alone. The archive holds the same files as the install.
 # Usage: tests/wine/installer-test.sh [BUILD_DIR]   (default build/windows; run the package target
 # first: cmake --build build/windows --target package)
 set -euo pipefail
@@ -28,24 +32,66 @@ fail() { echo "installer-test : $*" >&2; exit 1; }
 wineboot -i >/dev/null 2>&1
 folder="$prefix/drive_c/Program Files/Velmora"
 shortcut="$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Velmora.lnk"
-key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmora'
+uninstall='Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmora'
+key="HKLM\\$uninstall"
+user_key="HKCU\\$uninstall"
+files=(velmora-cli.exe README.md LICENSE.txt NOTICES.txt uninstall.exe)
 
+# The files and the entry of an install: installed FOLDER WINDOWS_FOLDER SHORTCUT KEY
+installed() {
+  local where=$1 windows_where=$2 link=$3 entry_key=$4 file value entry
+  for file in "${files[@]}"; do
+    [ -f "$where/$file" ] || fail "$file n'est pas installé dans $windows_where"
+  done
+  for file in LICENSE.txt NOTICES.txt; do
+    grep -q $'\r$' "$where/$file" || fail "$file sans fins de ligne Windows"
+  done
+  cmp -s <(tr -d '\r' <"$where/LICENSE.txt") LICENSE || fail "LICENSE.txt n'est pas LICENSE"
+  grep -q "zlib" "$where/NOTICES.txt" && grep -q "winpthreads" "$where/NOTICES.txt" ||
+    fail "NOTICES.txt sans les avis de zlib et winpthreads"
+  local icon="$windows_where\\velmora-cli.exe,0"
+  if [ "$has_window" -eq 1 ]; then
+    [ -f "$where/velmora.exe" ] || fail "velmora.exe n'est pas installé dans $windows_where"
+    [ -f "$link" ] || fail "le raccourci « Velmora » du menu Démarrer manque"
+    # The shortcut's icon is velmora.exe's second icon group, the multi-size icon.
+    grep -qa "velmora.exe" "$link" || fail "le raccourci ne mène pas à velmora.exe"
+    icon="$windows_where\\velmora.exe,1"
+  fi
+  entry=$(wine reg query "$entry_key" 2>/dev/null | tr -d '\r')
+  for value in "DisplayName    REG_SZ    Velmora" "DisplayVersion    REG_SZ    $version" \
+               "UninstallString    REG_SZ    \"$windows_where\\uninstall.exe\"" \
+               "InstallLocation    REG_SZ    $windows_where" "DisplayIcon    REG_SZ    $icon"; do
+    grep -qxF "    $value" <<<"$entry" || fail "entrée de désinstallation sans « $value » : $entry"
+  done
+}
+
+# What an uninstall leaves: removed FOLDER SHORTCUT KEY (the uninstaller itself stays when it
+# was waited for with _?=).
+removed() {
+  local left
+  left=$(ls -A "$1" 2>/dev/null | grep -vx uninstall.exe || true)
+  [ -z "$left" ] || fail "il reste $left dans $1"
+  [ ! -e "$2" ] || fail "le raccourci du menu Démarrer reste : $2"
+  if wine reg query "$3" >/dev/null 2>&1; then
+    fail "l'entrée de désinstallation $3 reste"
+  fi
+}
+
+# The archive holds what the installer installs (the uninstaller apart).
+zip=$(ls "$build"/velmora-"$version"-windows-x64.zip)
+listing=$(cmake -E tar tf "$zip")
+for file in "${files[@]::4}"; do
+  grep -q "/$file\$" <<<"$listing" || fail "l'archive n'a pas $file : $listing"
+done
+
+has_window=0
+[ -n "$(grep '/velmora\.exe$' <<<"$listing")" ] && has_window=1
 wine "$installer" /S
 wineserver -w
-for file in velmora-cli.exe README.md uninstall.exe; do
-  [ -f "$folder/$file" ] || fail "$file n'est pas installé"
-done
-has_window=0
-[ -f "$folder/velmora.exe" ] && has_window=1
-if [ "$has_window" -eq 1 ]; then
-  [ -f "$shortcut" ] || fail "le raccourci « Velmora » du menu Démarrer manque"
+installed "$folder" 'C:\Program Files\Velmora' "$shortcut" "$key"
+if wine reg query "$user_key" >/dev/null 2>&1; then
+  fail "une installation pour tous les utilisateurs a écrit dans HKCU"
 fi
-entry=$(wine reg query "$key" 2>/dev/null | tr -d '\r')
-for value in "DisplayName    REG_SZ    Velmora" "DisplayVersion    REG_SZ    $version" \
-             "UninstallString    REG_SZ    \"C:\\Program Files\\Velmora\\uninstall.exe\"" \
-             "DisplayIcon    REG_SZ    C:\\Program Files\\Velmora\\velmora"; do
-  grep -qF "$value" <<<"$entry" || fail "entrée de désinstallation sans « $value » : $entry"
-done
 
 pattern=$(wine "C:\\Program Files\\Velmora\\velmora-cli.exe" pattern 1 2 3 | tr -d '\r')
 [ "$pattern" = "0 0 0 0 0 0 0 1 0 0 0 0 0 0 1 0 0 0 0 0 0 0 1 1 0" ] ||
@@ -72,7 +118,7 @@ wine "$installer" /S && status=0 || status=$?
 [ "$status" -eq 2 ] || fail "installation par-dessus Velmora ouvert : code $status au lieu de 2"
 wine "$folder/uninstall.exe" /S '_?=C:\Program' 'Files\Velmora' && status=0 || status=$?
 [ "$status" -eq 2 ] || fail "désinstallation de Velmora ouvert : code $status au lieu de 2"
-for file in velmora-cli.exe README.md uninstall.exe; do
+for file in "${files[@]}"; do
   [ -f "$folder/$file" ] || fail "$file supprimé alors que Velmora est ouvert"
 done
 changed=$(find "$folder" -newer "$prefix/stamp")
@@ -83,9 +129,40 @@ wait "$running" || true
 
 wine "$folder/uninstall.exe" /S
 wineserver -w
-[ ! -e "$folder" ] || fail "il reste $(ls -A "$folder") dans Program Files\\Velmora"
-[ ! -e "$shortcut" ] || fail "le raccourci du menu Démarrer reste"
+removed "$folder" "$shortcut" "$key"
+[ ! -e "$folder" ] || fail "Program Files\\Velmora reste"
+
+# For the current user alone: under the user's own folders and keys, nothing for all users.
+local_data=$(wine cmd /c 'echo %LOCALAPPDATA%' | tr -d '\r')
+user_windows_folder="$local_data\\Programs\\Velmora"
+user_folder=$(winepath -u "$user_windows_folder")
+user_shortcut=$(winepath -u "$(wine cmd /c 'echo %APPDATA%' | tr -d '\r')")
+user_shortcut="$user_shortcut/Microsoft/Windows/Start Menu/Programs/Velmora.lnk"
+wine "$installer" /S /CurrentUser
+wineserver -w
+installed "$user_folder" "$user_windows_folder" "$user_shortcut" "$user_key"
+[ ! -e "$folder" ] || fail "une installation pour l'utilisateur a écrit dans Program Files"
+[ ! -e "$shortcut" ] || fail "une installation pour l'utilisateur a fait le raccourci de tous"
 if wine reg query "$key" >/dev/null 2>&1; then
-  fail "l'entrée de désinstallation reste"
+  fail "une installation pour l'utilisateur a écrit dans HKLM"
 fi
-echo "installateur $version : installé, essayé et désinstallé (fenêtre incluse : $has_window)"
+pattern=$(wine "$user_windows_folder\\velmora-cli.exe" pattern 1 2 3 | tr -d '\r')
+[ "$pattern" = "0 0 0 0 0 0 0 1 0 0 0 0 0 0 1 0 0 0 0 0 0 0 1 1 0" ] ||
+  fail "velmora-cli.exe installé pour l'utilisateur : $pattern"
+
+# Both installs side by side (/AllUsers as a script asks for it): each uninstaller removes its
+# own install, whichever is removed first.
+wine "$installer" /S /AllUsers
+wineserver -w
+installed "$folder" 'C:\Program Files\Velmora' "$shortcut" "$key"
+wine "$user_folder/uninstall.exe" /S "_?=$user_windows_folder"
+removed "$user_folder" "$user_shortcut" "$user_key"
+installed "$folder" 'C:\Program Files\Velmora' "$shortcut" "$key"
+rm "$user_folder/uninstall.exe"
+rmdir "$user_folder"
+wine "$folder/uninstall.exe" /S
+wineserver -w
+removed "$folder" "$shortcut" "$key"
+[ ! -e "$folder" ] || fail "Program Files\\Velmora reste"
+echo "installateur $version : installé pour tous et pour l'utilisateur, essayé et désinstallé" \
+  "(fenêtre incluse : $has_window)"
