@@ -27,6 +27,8 @@ ManifestDPIAware true
   "Velmora a été installé pour tous les utilisateurs : seul un administrateur peut le désinstaller."
 !define MULTIUSER_INIT_TEXT_ALLUSERSNOTPOSSIBLE \
   "Il faut les droits d'administrateur pour installer Velmora pour tous les utilisateurs."
+; /AllUsers without administrator rights stops with exit code 2, as any install that changes nothing.
+!define MULTIUSER_INIT_FUNCTIONQUIT VelmoraStop
 !include "MultiUser.nsh"
 !include "MUI2.nsh"
 !include "LogicLib.nsh"
@@ -70,6 +72,11 @@ VIAddVersionKey /LANG=1036 "LegalCopyright" "Licence MIT"
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "French"
+
+Function VelmoraStop
+  SetErrorLevel 2
+  Quit
+FunctionEnd
 
 Function .onInit
   !insertmacro MULTIUSER_INIT
