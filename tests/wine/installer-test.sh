@@ -53,8 +53,11 @@ installed() {
   if [ "$has_window" -eq 1 ]; then
     [ -f "$where/velmora.exe" ] || fail "velmora.exe n'est pas installé dans $windows_where"
     [ -f "$link" ] || fail "le raccourci « Velmora » du menu Démarrer manque"
-    # The shortcut's icon is velmora.exe's second icon group, the multi-size icon.
     grep -qa "velmora.exe" "$link" || fail "le raccourci ne mène pas à velmora.exe"
+    # The shortcut's icon is velmora.exe's second icon group, the multi-size icon: the link's
+    # header holds the icon's index at byte 56.
+    [ "$(od -An -t d4 -j 56 -N 4 "$link" | tr -d ' ')" = 1 ] ||
+      fail "le raccourci ne montre pas l'icône d'index 1 de velmora.exe"
     icon="$windows_where\\velmora.exe,1"
   fi
   entry=$(wine reg query "$entry_key" 2>/dev/null | tr -d '\r')
