@@ -8,7 +8,8 @@
 # code 2); the silent uninstall leaves nothing behind. A per-user install (/S /CurrentUser) does
 # the same under %LOCALAPPDATA%\Programs\Velmora with the user's shortcut and an HKCU entry and
 # writes nothing for all users; beside a per-machine install, each uninstaller removes its own
-# install alone. The archive holds the same files as the install.
+# install alone. The installer and the uninstaller carry the multi-size Velmora icon. The archive
+# holds the same files as the install.
 # Usage: tests/wine/installer-test.sh [BUILD_DIR]   (default build/windows; run the package target
 # first: cmake --build build/windows --target package)
 set -euo pipefail
@@ -92,6 +93,16 @@ has_window=0
 wine "$installer" /S
 wineserver -w
 installed "$folder" 'C:\Program Files\Velmora' "$shortcut" "$key"
+
+# The installer and the uninstaller show the multi-size Velmora icon, not NSIS's.
+icon_sizes() {
+  wrestool -x --type=14 "$1" >"$prefix/icon.ico"
+  icotool -l "$prefix/icon.ico" | sed -n 's/.*--width=\([0-9]*\) .*/\1/p' | tr '\n' ' '
+}
+for program in "$installer" "$folder/uninstall.exe"; do
+  [ "$(icon_sizes "$program")" = "16 24 32 48 64 128 256 " ] ||
+    fail "$(basename "$program") sans l'icône de Velmora : $(icon_sizes "$program")"
+done
 if wine reg query "$user_key" >/dev/null 2>&1; then
   fail "une installation pour tous les utilisateurs a écrit dans HKCU"
 fi
