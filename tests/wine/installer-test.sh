@@ -6,9 +6,9 @@
 # icon the multi-size one; the installed velmora-cli.exe draws the right picture; neither an
 # install over a running velmora-cli.exe nor an uninstall while it runs changes anything (exit
 # code 2); the silent uninstall leaves nothing behind. A per-user install (/S /CurrentUser) does
-# the same under %LOCALAPPDATA%\Programs\Velmora with the user's shortcut and an HKCU entry and
-# writes nothing for all users; beside a per-machine install, each uninstaller removes its own
-# install alone. The installer and the uninstaller carry the multi-size Velmora icon. The archive
+# the same, running copy included, under %LOCALAPPDATA%\Programs\Velmora with the user's shortcut
+# and an HKCU entry, and writes nothing for all users; beside a per-machine install, each
+# uninstaller removes its own install alone. The installer and the uninstaller carry the multi-size Velmora icon. The archive
 # holds the same files as the install.
 # Usage: tests/wine/installer-test.sh [BUILD_DIR]   (default build/windows; run the package target
 # first: cmake --build build/windows --target package)
@@ -113,33 +113,41 @@ pattern=$(wine "C:\\Program Files\\Velmora\\velmora-cli.exe" pattern 1 2 3 | tr 
 size=$(wine "C:\\Program Files\\Velmora\\velmora-cli.exe" draw -o - 1 2 3 | wc -c)
 [ "$size" -eq 117654 ] || fail "velmora-cli.exe installé : image de $size octets"
 
-# While velmora-cli.exe runs (a batch waiting on a pipe), installing over it and uninstalling
-# stop with code 2 and change nothing. The uninstaller is waited for with _?=, the folder given
-# as separate words: wine quotes an argument with spaces, and the uninstaller reads _?= unquoted.
-mkfifo "$prefix/input"
-wine "C:\\Program Files\\Velmora\\velmora-cli.exe" batch -d 'C:\out' - <"$prefix/input" \
-  >/dev/null 2>&1 &
-running=$!
-exec 8>"$prefix/input"
-echo "1;2;3" >&8
-for _ in $(seq 60); do
-  [ -f "$prefix/drive_c/out/1_2_3.bmp" ] && break
-  sleep 1
-done
-[ -f "$prefix/drive_c/out/1_2_3.bmp" ] || fail "velmora-cli.exe batch n'a pas démarré"
-touch "$prefix/stamp"
-wine "$installer" /S && status=0 || status=$?
-[ "$status" -eq 2 ] || fail "installation par-dessus Velmora ouvert : code $status au lieu de 2"
-wine "$folder/uninstall.exe" /S '_?=C:\Program' 'Files\Velmora' && status=0 || status=$?
-[ "$status" -eq 2 ] || fail "désinstallation de Velmora ouvert : code $status au lieu de 2"
-for file in "${files[@]}"; do
-  [ -f "$folder/$file" ] || fail "$file supprimé alors que Velmora est ouvert"
-done
-changed=$(find "$folder" -newer "$prefix/stamp")
-[ -z "$changed" ] || fail "modifié alors que Velmora est ouvert : $changed"
-wine reg query "$key" >/dev/null 2>&1 || fail "entrée de désinstallation supprimée, Velmora ouvert"
-exec 8>&-
-wait "$running" || true
+# While velmora-cli.exe runs from an install (a batch waiting on a pipe), installing over it and
+# uninstalling it stop with code 2 and change nothing:
+#   blocked_while_running FOLDER WINDOWS_FOLDER KEY [INSTALLER_ARGUMENT...]
+# The uninstaller is waited for with _?=, the folder given as separate words: wine quotes an
+# argument with spaces, and the uninstaller reads _?= unquoted.
+blocked_while_running() {
+  local where=$1 windows_where=$2 entry_key=$3 status file changed running words
+  shift 3
+  rm -rf "$prefix/drive_c/out" "$prefix/input"
+  mkfifo "$prefix/input"
+  wine "$windows_where\\velmora-cli.exe" batch -d 'C:\out' - <"$prefix/input" >/dev/null 2>&1 &
+  running=$!
+  exec 8>"$prefix/input"
+  echo "1;2;3" >&8
+  for _ in $(seq 60); do
+    [ -f "$prefix/drive_c/out/1_2_3.bmp" ] && break
+    sleep 1
+  done
+  [ -f "$prefix/drive_c/out/1_2_3.bmp" ] || fail "velmora-cli.exe batch n'a pas démarré"
+  touch "$prefix/stamp"
+  wine "$installer" /S "$@" && status=0 || status=$?
+  [ "$status" -eq 2 ] || fail "installation par-dessus Velmora ouvert : code $status au lieu de 2"
+  read -ra words <<<"_?=$windows_where"
+  wine "$where/uninstall.exe" /S "${words[@]}" && status=0 || status=$?
+  [ "$status" -eq 2 ] || fail "désinstallation de Velmora ouvert : code $status au lieu de 2"
+  for file in "${files[@]}"; do
+    [ -f "$where/$file" ] || fail "$file supprimé alors que Velmora est ouvert"
+  done
+  changed=$(find "$where" -newer "$prefix/stamp")
+  [ -z "$changed" ] || fail "modifié alors que Velmora est ouvert : $changed"
+  wine reg query "$entry_key" >/dev/null 2>&1 || fail "entrée de désinstallation supprimée, Velmora ouvert"
+  exec 8>&-
+  wait "$running" || true
+}
+blocked_while_running "$folder" 'C:\Program Files\Velmora' "$key"
 
 wine "$folder/uninstall.exe" /S
 wineserver -w
@@ -163,6 +171,7 @@ fi
 pattern=$(wine "$user_windows_folder\\velmora-cli.exe" pattern 1 2 3 | tr -d '\r')
 [ "$pattern" = "0 0 0 0 0 0 0 1 0 0 0 0 0 0 1 0 0 0 0 0 0 0 1 1 0" ] ||
   fail "velmora-cli.exe installé pour l'utilisateur : $pattern"
+blocked_while_running "$user_folder" "$user_windows_folder" "$user_key" /CurrentUser
 
 # Both installs side by side (/AllUsers as a script asks for it): each uninstaller removes its
 # own install, whichever is removed first.
