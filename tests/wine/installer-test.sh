@@ -8,8 +8,8 @@
 # code 2); the silent uninstall leaves nothing behind. A per-user install (/S /CurrentUser) does
 # the same, running copy included, under %LOCALAPPDATA%\Programs\Velmora with the user's shortcut
 # and an HKCU entry, and writes nothing for all users; beside a per-machine install, each
-# uninstaller removes its own install alone. The installer and the uninstaller carry the multi-size Velmora icon. The archive
-# holds the same files as the install.
+# uninstaller removes its own install alone. The installer and the uninstaller carry the
+# multi-size Velmora icon. The archive holds the same files as the install.
 # Usage: tests/wine/installer-test.sh [BUILD_DIR]   (default build/windows; run the package target
 # first: cmake --build build/windows --target package)
 set -euo pipefail
