@@ -98,9 +98,13 @@ int Root(std::vector<Run>& runs, int i)
     return i;
 }
 
-// Dark runs: pixels darker than the mean of the (2R+1)^2 window around them by kMinDarkness.
-std::vector<Run> DarkRuns(const Level& level)
+// Dark runs: pixels darker than the mean of the (2R+1)^2 window around them by kMinDarkness,
+// and with `deep`, also darker than half that mean. The first finds bands of little contrast;
+// the second keeps a band apart from a shadow that falls next to it, whose paper is darker than
+// the lit paper around both but far lighter than ink.
+std::vector<Run> DarkRuns(const Level& level, bool deep)
 {
+    const std::uint32_t weight = deep ? 2 : 1;
     constexpr int kRadius = 15;
     constexpr int kMinDarkness = 6;
     const int w = level.width;
@@ -137,7 +141,7 @@ std::vector<Run> DarkRuns(const Level& level)
             const std::uint32_t sum =
                 prefix[static_cast<std::size_t>(x1)] - prefix[static_cast<std::size_t>(x0)];
             const std::uint32_t count = static_cast<std::uint32_t>(x1 - x0) * static_cast<std::uint32_t>(rows_in);
-            return static_cast<std::uint8_t>((row[x] + kMinDarkness) * count < sum);
+            return static_cast<std::uint8_t>((weight * row[x] + kMinDarkness) * count < sum);
         };
         const int inner_from = std::min(kRadius, w);
         const int inner_to = std::max(inner_from, w - kRadius - 1);
@@ -148,7 +152,7 @@ std::vector<Run> DarkRuns(const Level& level)
         const std::uint32_t* sums_from = prefix.data();
         for (int x = inner_from; x < inner_to; ++x)
             dark[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(
-                (row[x] + std::uint32_t{kMinDarkness}) * count <
+                (weight * row[x] + std::uint32_t{kMinDarkness}) * count <
                 sums_to[x - kRadius] - sums_from[x - kRadius]);
         for (int x = inner_to; x < w; ++x)
             dark[static_cast<std::size_t>(x)] = at(x);
@@ -225,10 +229,10 @@ struct Scored {
     double score = 0;
 };
 
-void AddCandidates(const Level& level, double min_thickness, double max_thickness,
+void AddCandidates(const Level& level, bool deep, double min_thickness, double max_thickness,
                    std::vector<Scored>& out)
 {
-    std::vector<Run> runs = DarkRuns(level);
+    std::vector<Run> runs = DarkRuns(level, deep);
     std::vector<int> roots;
     const std::vector<Moments> shapes = Shapes(runs, roots);
     const CodeModel& model = Model();
@@ -285,7 +289,8 @@ std::vector<BandCandidate> FindBandCandidates(const GreyView& picture)
         const double max_thickness = 12;
         const double band_share = Model().bandRows.Length() / Model().width;
         while (true) {
-            AddCandidates(level, min_thickness, max_thickness, scored);
+            for (const bool deep : {false, true})
+                AddCandidates(level, deep, min_thickness, max_thickness, scored);
             // The largest code the picture can hold, and its band's thickness at the next level.
             const double largest_band =
                 std::max(picture.width, picture.height) * band_share / (level.factor * 2.0);
@@ -297,10 +302,20 @@ std::vector<BandCandidate> FindBandCandidates(const GreyView& picture)
     }
     std::stable_sort(scored.begin(), scored.end(),
                      [](const Scored& a, const Scored& b) { return a.score < b.score; });
+    // The same shape found by both ways of telling dark pixels is read once.
     std::vector<BandCandidate> out;
     out.reserve(scored.size());
-    for (const Scored& s : scored)
-        out.push_back(s.candidate);
+    for (const Scored& s : scored) {
+        const BandCandidate& c = s.candidate;
+        const bool seen = std::any_of(out.begin(), out.end(), [&](const BandCandidate& o) {
+            return std::hypot(c.centre.x - o.centre.x, c.centre.y - o.centre.y) <
+                       0.05 * std::min(c.thickness, o.thickness) &&
+                   std::abs(c.length - o.length) < 0.02 * o.length &&
+                   std::abs(c.axis.x * o.axis.x + c.axis.y * o.axis.y) > 0.999;
+        });
+        if (!seen)
+            out.push_back(c);
+    }
     return out;
 }
 

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/reader/codemodel.h"
@@ -116,11 +118,38 @@ private:
         return std::sqrt(std::hypot(b.x - a.x, b.y - a.y) * std::hypot(d.x - c.x, d.y - c.y));
     }
     double Grey(double x, double y) { return sample_(h_.Map(x, y)); }
+    double LitGrey(double x, double y) { return Grey(x, y) / shade_.At(x, y); }
     // Mean grey over a rectangle of code units, on a grid of about one sample a pixel (2 to 5 a
-    // side), or of nx columns and ny rows.
-    double MeanGrey(double x0, double x1, double y0, double y1, int nx = 0, int ny = 0);
+    // side), or of nx columns and ny rows; with `lit`, as if the shade's edge were not there.
+    double MeanGrey(double x0, double x1, double y0, double y1, int nx = 0, int ny = 0,
+                    bool lit = false);
+    // A shadow's sharp edge across the code: the light it leaves, from 1 in full light down to
+    // 1 - depth in the shadow, changing along the code's line nx x + ny y = c over about `soft`
+    // units. Found where the white around the bars and the band steps down by a clear share
+    // along a straight line; off when it does not.
+    struct Shade {
+        bool on = false;
+        double nx = 0, ny = 0, c = 0;
+        double depth = 0;
+        double soft = 1;
+        double At(double x, double y) const
+        {
+            return on ? 1 - depth / (1 + std::exp(-(nx * x + ny * y - c) / soft)) : 1;
+        }
+    };
+    struct ShadeStep {
+        Vec2 at;          // code point where the white crosses halfway between its two levels
+        Vec2 direction;   // of the path, unit
+        double ahead = 0;  // +1 when the shadow lies ahead along the path, -1 behind
+        double share = 1;  // shadow's white over the lit white
+        double width = 0;  // from a quarter to three quarters of the step, along the path
+        double strength = 0;
+    };
+    std::optional<ShadeStep> StepAlong(Vec2 from, Vec2 to, double half_width);
+    void MeasureShade();
     bool MeasureLight(bool check_white);
     double White(double x, double y) const;
+    double LitWhite(double x, double y) const;  // the white as if the shade were not there
     double Ratio(double x) const;  // grey of the band over white
     double Darkness(double x, double y, double grey) const;
     double DarknessAt(double x, double y) { return Darkness(x, y, Grey(x, y)); }
@@ -153,6 +182,7 @@ private:
     Sampler sample_;
     Homography h_;
     const CodeModel& m_ = Model();
+    Shade shade_;
     // Light, per cell: white above the bars, in the gap below them and below the band, at rows
     // light_y_; band grey over white.
     std::array<std::array<double, kCells>, 3> white_{};
@@ -172,7 +202,7 @@ private:
     double margin_ = 0;
 };
 
-double Attempt::MeanGrey(double x0, double x1, double y0, double y1, int nx, int ny)
+double Attempt::MeanGrey(double x0, double x1, double y0, double y1, int nx, int ny, bool lit)
 {
     const double s = Scale((x0 + x1) / 2, (y0 + y1) / 2);
     if (nx == 0)
@@ -181,12 +211,15 @@ double Attempt::MeanGrey(double x0, double x1, double y0, double y1, int nx, int
         ny = static_cast<int>(Clamp(std::round((y1 - y0) * s), 2, 5));
     double sum = 0;
     for (int j = 0; j < ny; ++j)
-        for (int i = 0; i < nx; ++i)
-            sum += Grey(x0 + (i + 0.5) * (x1 - x0) / nx, y0 + (j + 0.5) * (y1 - y0) / ny);
+        for (int i = 0; i < nx; ++i) {
+            const double x = x0 + (i + 0.5) * (x1 - x0) / nx;
+            const double y = y0 + (j + 0.5) * (y1 - y0) / ny;
+            sum += lit ? LitGrey(x, y) : Grey(x, y);
+        }
     return sum / (nx * ny);
 }
 
-double Attempt::White(double x, double y) const
+double Attempt::LitWhite(double x, double y) const
 {
     const double cell = m_.width / kCells;
     const double f = Clamp(x / cell - 0.5, 0, kCells - 1);
@@ -201,6 +234,8 @@ double Attempt::White(double x, double y) const
     return upper + t * (lower - upper);
 }
 
+double Attempt::White(double x, double y) const { return LitWhite(x, y) * shade_.At(x, y); }
+
 double Attempt::Ratio(double x) const
 {
     const double cell = m_.width / kCells;
@@ -214,6 +249,168 @@ double Attempt::Darkness(double x, double y, double grey) const
 {
     const double w = White(x, y);
     return (w - grey) / (w * (1 - Ratio(x)));
+}
+
+// The strongest step of the white along a white path of the code, from `from` to `to`, a sample
+// a unit, each the mean of three points across the path from half_width units either side: where
+// the white on one side stays between a sixth and 77 % of that on the other for ten units either
+// way (three near the path's ends), evenly enough to be light rather than ink.
+std::optional<Attempt::ShadeStep> Attempt::StepAlong(Vec2 from, Vec2 to, double half_width)
+{
+    const double length = std::hypot(to.x - from.x, to.y - from.y);
+    const int n = static_cast<int>(length);
+    if (n < 24)
+        return std::nullopt;
+    const Vec2 d{(to.x - from.x) / length, (to.y - from.y) / length};
+    const Vec2 across{-d.y * half_width, d.x * half_width};
+    std::vector<double> s(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const Vec2 c{from.x + d.x * (i + 0.5), from.y + d.y * (i + 0.5)};
+        s[static_cast<std::size_t>(i)] = (Grey(c.x - across.x, c.y - across.y) + Grey(c.x, c.y) +
+                                          Grey(c.x + across.x, c.y + across.y)) / 3;
+    }
+    // Mean and spread of the samples from i to j (exclusive), from running sums.
+    std::vector<double> sums(static_cast<std::size_t>(n) + 1, 0.0);
+    std::vector<double> squares(static_cast<std::size_t>(n) + 1, 0.0);
+    for (std::size_t k = 0; k < s.size(); ++k) {
+        sums[k + 1] = sums[k] + s[k];
+        squares[k + 1] = squares[k] + s[k] * s[k];
+    }
+    const auto stats = [&](int i, int j) {
+        const auto a = static_cast<std::size_t>(i);
+        const auto b = static_cast<std::size_t>(j);
+        const double mean = (sums[b] - sums[a]) / (j - i);
+        const double square = (squares[b] - squares[a]) / (j - i);
+        return std::pair{mean, std::sqrt(std::max(square - mean * mean, 0.0))};
+    };
+    // A step crossed at a slant spreads along the path: looked for over widths up to 20 units.
+    constexpr int kSide = 10;
+    constexpr int kShortSide = 3;
+    std::optional<ShadeStep> best;
+    for (const int skip : {2, 5, 10}) {
+        // Near either end of the path (a shadow's corner on the code) a side of 3 samples will do.
+        for (int i = kShortSide + skip; i + skip + kShortSide <= n; ++i) {
+            const auto [before, before_spread] = stats(std::max(0, i - skip - kSide), i - skip);
+            const auto [after, after_spread] = stats(i + skip, std::min(n, i + skip + kSide));
+            const double lit = std::max(before, after);
+            const double dark = std::min(before, after);
+            // A shadow leaves at least a sixth of the light; darker than that is ink.
+            if (dark > 0.77 * lit || dark < lit / 6 || lit - dark < 2 * kMinContrast)
+                continue;
+            const double step = lit - dark;
+            if (before_spread > 0.15 * step || after_spread > 0.15 * step)
+                continue;
+            const double strength = std::log(lit / std::max(dark, 1.0));
+            if (best && strength <= best->strength)
+                continue;
+            // Where the samples cross a quarter, a half and three quarters of the way.
+            const auto crossing = [&](double level) {
+                for (int k = i - skip - 1; k < i + skip + 1; ++k) {
+                    const double a = s[static_cast<std::size_t>(k)];
+                    const double b = s[static_cast<std::size_t>(k + 1)];
+                    if ((a - level) * (b - level) <= 0 && a != b)
+                        return k + 0.5 + (level - a) / (b - a);
+                }
+                return static_cast<double>(i);
+            };
+            const double half = crossing((before + after) / 2);
+            ShadeStep found;
+            found.at = {from.x + d.x * half, from.y + d.y * half};
+            found.direction = d;
+            found.ahead = after < before ? 1 : -1;
+            found.share = dark / lit;
+            found.width = std::abs(crossing(before + 0.75 * (after - before)) -
+                                   crossing(before + 0.25 * (after - before)));
+            found.strength = strength;
+            best = found;
+        }
+    }
+    return best;
+}
+
+// A shadow's sharp edge across the code, from the steps of the white along five white paths:
+// above the bars, between the bars and the band, below the band, and beside the bars and the
+// band on either side. A straight edge across the bars or the band crosses two of them; the steps
+// must lie on one line, with the shadow on the same side of it and of about the same depth.
+void Attempt::MeasureShade()
+{
+    shade_ = Shade{};
+    const double last_bar = m_.BarStart(m_.bars - 1) + m_.wide;
+    double band_from = m_.width;
+    double band_to = 0;
+    for (const Span& row : m_.bandRow) {
+        band_from = std::min(band_from, row.from);
+        band_to = std::max(band_to, row.to);
+    }
+    const double left = (m_.leftLine.to + std::min(m_.firstBar, band_from)) / 2;
+    const double right = (std::max(last_bar, band_to) + m_.rightLine.from) / 2;
+    const double x0 = m_.leftLine.to + 2;
+    const double x1 = m_.rightLine.from - 2;
+    const double y0 = m_.topLine.to + 2;
+    const double y1 = m_.bottomLine.from - 2;
+    const double top = (m_.topLine.to + m_.barRows.from) / 2;
+    const double gap = (m_.barRows.to + m_.bandRows.from) / 2;
+    const double bottom = (m_.bandRows.to + m_.bottomLine.from) / 2;
+    std::vector<ShadeStep> steps;
+    for (const auto& [from, to] : {std::pair{Vec2{x0, top}, Vec2{x1, top}},
+                                   std::pair{Vec2{x0, gap}, Vec2{x1, gap}},
+                                   std::pair{Vec2{x0, bottom}, Vec2{x1, bottom}},
+                                   std::pair{Vec2{left, y0}, Vec2{left, y1}},
+                                   std::pair{Vec2{right, y0}, Vec2{right, y1}}})
+        if (const auto step = StepAlong(from, to, 1))
+            steps.push_back(*step);
+    if (sample_.Outside() || steps.size() < 2)
+        return;
+    // The line through the pair of steps that the most steps lie on.
+    std::size_t best_count = 0;
+    Shade best;
+    for (std::size_t a = 0; a < steps.size(); ++a)
+        for (std::size_t b = a + 1; b < steps.size(); ++b) {
+            const Vec2 p = steps[a].at;
+            const Vec2 q = steps[b].at;
+            const double len = std::hypot(q.x - p.x, q.y - p.y);
+            if (len < 4)
+                continue;
+            Shade line;
+            line.nx = -(q.y - p.y) / len;
+            line.ny = (q.x - p.x) / len;
+            line.c = line.nx * p.x + line.ny * p.y;
+            // The shadow on the side the steps say, for every step that crosses the line clearly.
+            double side = 0;
+            std::size_t count = 0;
+            double share_min = 1, share_max = 0, share_sum = 0, soft_sum = 0;
+            bool agree = true;
+            for (const ShadeStep& st : steps) {
+                if (std::abs(line.nx * st.at.x + line.ny * st.at.y - line.c) > 4)
+                    continue;
+                const double cross = (line.nx * st.direction.x + line.ny * st.direction.y) * st.ahead;
+                if (std::abs(cross) > 0.3) {
+                    if (side * cross < 0)
+                        agree = false;
+                    side += cross;
+                }
+                share_min = std::min(share_min, st.share);
+                share_max = std::max(share_max, st.share);
+                share_sum += st.share;
+                soft_sum += st.width * std::abs(line.nx * st.direction.x + line.ny * st.direction.y);
+                ++count;
+            }
+            if (!agree || side == 0 || share_max - share_min > 0.2 || count <= best_count)
+                continue;
+            if (side < 0) {
+                line.nx = -line.nx;
+                line.ny = -line.ny;
+                line.c = -line.c;
+            }
+            line.on = true;
+            line.depth = 1 - share_sum / static_cast<double>(count);
+            // A logistic edge goes from a quarter to three quarters over 2 ln 3 of its scale.
+            line.soft = std::max(soft_sum / static_cast<double>(count) / 2.197, 0.25);
+            best = line;
+            best_count = count;
+        }
+    if (best_count >= 2)
+        shade_ = best;
 }
 
 // White in three rows of the code, each measured in every cell along it: the strip between the
@@ -239,26 +436,34 @@ bool Attempt::MeasureLight(bool check_white)
     const std::array<Span, 3> rows{top, gap, bottom};
     for (std::size_t r = 0; r < 3; ++r)
         light_y_[r] = rows[r].Middle();
+    MeasureShade();
     std::array<double, kCells> band{};
     for (std::size_t k = 0; k < kCells; ++k) {
         const double x0 = std::max(inside.from, static_cast<double>(k) * cell);
         const double x1 = std::min(inside.to, static_cast<double>(k + 1) * cell);
         for (std::size_t r = 0; r < 3; ++r)
-            white_[r][k] = MeanGrey(x0, x1, rows[r].from, rows[r].to);
+            white_[r][k] = MeanGrey(x0, x1, rows[r].from, rows[r].to, 0, 0, true);
         const double b0 = Clamp(x0, core_from, core_to - cell / 2);
         const double b1 = Clamp(x1, core_from + cell / 2, core_to);
-        band[k] = MeanGrey(b0, b1, core_y.from, core_y.to);
+        band[k] = MeanGrey(b0, b1, core_y.from, core_y.to, 0, 0, true);
     }
     const Span quiet_y{m_.barRows.from + margin, m_.barRows.to - margin};
     const Span left{inside.from, m_.firstBar - margin};
     const Span right{m_.BarStart(m_.bars - 1) + m_.narrow + margin, inside.to};
-    const double quiet_left = MeanGrey(left.from, left.to, quiet_y.from, quiet_y.to);
-    const double quiet_right = MeanGrey(right.from, right.to, quiet_y.from, quiet_y.to);
+    const double quiet_left = MeanGrey(left.from, left.to, quiet_y.from, quiet_y.to, 0, 0, true);
+    const double quiet_right = MeanGrey(right.from, right.to, quiet_y.from, quiet_y.to, 0, 0, true);
     if (sample_.Outside())
         return false;
+    // The paper is lighter than the band everywhere; a cell whose white is nearly black (a dark
+    // patch over half of it) would make any darkness measured against it meaningless.
+    for (const auto& row : white_)
+        for (const double w : row)
+            if (w < kMinContrast)
+                return false;
     for (std::size_t k = 0; k < kCells; ++k) {
-        const double w = White((static_cast<double>(k) + 0.5) * cell, m_.bandCentreY);
-        if (w - band[k] < kMinContrast || w <= 0)
+        const double x = (static_cast<double>(k) + 0.5) * cell;
+        const double w = LitWhite(x, m_.bandCentreY);
+        if ((w - band[k]) * shade_.At(x, m_.bandCentreY) < kMinContrast || w <= 0)
             return false;
         ratio_[k] = band[k] / w;
     }
@@ -266,8 +471,8 @@ bool Attempt::MeasureLight(bool check_white)
         return true;
     // White beside the bars, against the white above and below them; no dark patch in the gap:
     // no cell darker than the white on both sides of it (a shadow's edge darkens one side only).
-    const auto white_enough = [&](double x, double y, double grey) {
-        const double d = Darkness(x, y, grey);
+    const auto white_enough = [&](double x, double y, double lit_grey) {
+        const double d = Darkness(x, y, lit_grey * shade_.At(x, y));
         return d < 0.15 && d > -0.3;
     };
     const auto& gap_white = white_[1];
@@ -275,7 +480,7 @@ bool Attempt::MeasureLight(bool check_white)
         const double x = (static_cast<double>(k) + 0.5) * cell;
         const double before = k == 0 ? 2 * gap_white[1] - gap_white[2] : gap_white[k - 1];
         const double after = k == kCells - 1 ? 2 * gap_white[k - 1] - gap_white[k - 2] : gap_white[k + 1];
-        const double contrast = White(x, m_.bandCentreY) * (1 - ratio_[k]);
+        const double contrast = LitWhite(x, m_.bandCentreY) * (1 - ratio_[k]);
         if (gap_white[k] < std::min(before, after) - 0.15 * contrast)
             return false;
     }
@@ -1029,39 +1234,56 @@ bool Attempt::CheckChevron()
 // edge nothing is measured, but the line itself must lie inside.
 bool Attempt::CheckFrame()
 {
-    // Ink across a line, against the white just inside the frame (outside it anything may lie).
+    // Ink across a line, against the white just inside the frame; outside it anything may lie,
+    // but where it is lighter still (a shadow's edge along the line) the ink is measured against
+    // that light. Measured at eight places along the line, of which six must hold the line's ink
+    // (a shadow's edge may cross it near a corner).
     const auto across = [&](bool vertical, double line, double inward, double along0, double along1) {
         constexpr int kAlong = 8;
         constexpr int kAcross = 24;
+        constexpr int kEnd = 3;  // samples at either end that measure the white
         // From 4 units outside the line to 6 inside it (clear of the blur of line and bars).
         const double from = line + 0.5 - 4 * inward;
         const double to = line + 0.5 + 6.5 * inward;
         const double step = (to - from) / kAcross;  // signed
-        double ink = 0;
+        std::array<double, kAlong> inks{};
         for (int a = 0; a < kAlong; ++a) {
+            double& ink = inks[static_cast<std::size_t>(a)];
             const double t = along0 + (along1 - along0) * (a + 0.5) / kAlong;
             const auto point = [&](double s) { return vertical ? Vec2{s, t} : Vec2{t, s}; };
+            const auto inside = [&](double s) { return sample_.Contains(h_.Map(point(s).x, point(s).y)); };
             double white = 0;
-            for (int k = kAcross - 4; k < kAcross; ++k) {
+            for (int k = kAcross - kEnd; k < kAcross; ++k) {
                 const Vec2 c = point(from + (k + 0.5) * step);
-                white += Grey(c.x, c.y) / 4;
+                white += LitGrey(c.x, c.y) / kEnd;
             }
+            double outer = 0;
+            int outer_count = 0;
+            for (int k = 0; k < kEnd; ++k) {
+                const double s = from + (k + 0.5) * step;
+                if (inside(s)) {
+                    outer += LitGrey(point(s).x, point(s).y);
+                    ++outer_count;
+                }
+            }
+            const double beyond = outer_count > 0 ? std::max(white, outer / outer_count) : white;
             const Vec2 mid = point(line + 0.5);
-            const double contrast = white - White(mid.x, mid.y) * Ratio(mid.x);
-            if (contrast < kMinContrast / 2)
+            const double black = LitWhite(mid.x, mid.y) * Ratio(mid.x);
+            if (white - black < kMinContrast / 2)
                 return -1.0;
             for (int k = 0; k < kAcross; ++k) {
                 const double s = from + (k + 0.5) * step;
-                const Vec2 c = point(s);
-                if (!sample_.Contains(h_.Map(c.x, c.y))) {
+                if (!inside(s)) {
                     if (std::abs(s - line - 0.5) < 0.5)
                         return -1.0;
                     continue;
                 }
-                ink += (white - Grey(c.x, c.y)) / contrast;
+                const Vec2 c = point(s);
+                ink += (beyond - LitGrey(c.x, c.y)) / (beyond - black);
             }
         }
-        return ink / kAlong * std::abs(step);
+        std::sort(inks.begin(), inks.end());
+        return inks[2] * std::abs(step);
     };
     const double least = 0.4 + std::min(spread_, 0.0);
     const double inner = 6;
