@@ -98,15 +98,20 @@ int Root(std::vector<Run>& runs, int i)
     return i;
 }
 
-// Dark runs: pixels darker than the mean of the (2R+1)^2 window around them by kMinDarkness,
-// and with `deep`, also darker than half that mean. The first finds bands of little contrast;
-// the second keeps a band apart from a shadow that falls next to it, whose paper is darker than
-// the lit paper around both but far lighter than ink.
-std::vector<Run> DarkRuns(const Level& level, bool deep)
+// Dark runs, two sets from one pass over the window sums: pixels darker than the mean of the
+// (2R+1)^2 window around them by kMinDarkness, and (deep) those also darker than half that mean.
+// The first finds bands of little contrast; the second keeps a band apart from a shadow that
+// falls next to it, whose paper is darker than the lit paper around both but far lighter than
+// ink.
+struct DarkRunSets {
+    std::vector<Run> plain;
+    std::vector<Run> deep;
+};
+
+DarkRunSets DarkRuns(const Level& level)
 {
-    const std::uint32_t weight = deep ? 2 : 1;
     constexpr int kRadius = 15;
-    constexpr int kMinDarkness = 6;
+    constexpr std::uint32_t kMinDarkness = 6;
     const int w = level.width;
     const int h = level.height;
     // Running sums of kRadius-tall column windows, and of the rows across them.
@@ -117,7 +122,21 @@ std::vector<Run> DarkRuns(const Level& level, bool deep)
     for (int y = 0; y < std::min(kRadius, h); ++y, ++rows_in)
         for (int x = 0; x < w; ++x)
             column[static_cast<std::size_t>(x)] += level.At(x, y);
-    std::vector<Run> runs;
+    DarkRunSets sets;
+    // The runs of one row, from its marks: bit 0 dark, bit 1 deep.
+    const auto add_runs = [&](int y, std::uint8_t bit, std::vector<Run>& runs) {
+        for (int x = 0; x < w;) {
+            while (x < w && !(dark[static_cast<std::size_t>(x)] & bit))
+                ++x;
+            if (x == w)
+                break;
+            const int start = x;
+            while (x < w && (dark[static_cast<std::size_t>(x)] & bit))
+                ++x;
+            const int index = static_cast<int>(runs.size());
+            runs.push_back({y, start, x, index});
+        }
+    };
     for (int y = 0; y < h; ++y) {
         if (y + kRadius < h) {
             for (int x = 0; x < w; ++x)
@@ -132,16 +151,20 @@ std::vector<Run> DarkRuns(const Level& level, bool deep)
         for (int x = 0; x < w; ++x)
             prefix[static_cast<std::size_t>(x) + 1] =
                 prefix[static_cast<std::size_t>(x)] + column[static_cast<std::size_t>(x)];
-        // Dark or not, each pixel: the window is whole away from the ends of the row, where the
+        // The marks of each pixel: the window is whole away from the ends of the row, where the
         // comparison is a plain loop the compiler turns into vector code.
         const std::uint8_t* row = level.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+        const auto mark = [](std::uint32_t grey, std::uint32_t count, std::uint32_t sum) {
+            return static_cast<std::uint8_t>(((grey + kMinDarkness) * count < sum ? 1 : 0) |
+                                             ((2 * grey + kMinDarkness) * count < sum ? 2 : 0));
+        };
         const auto at = [&](int x) {
             const int x0 = std::max(0, x - kRadius);
             const int x1 = std::min(w, x + kRadius + 1);
             const std::uint32_t sum =
                 prefix[static_cast<std::size_t>(x1)] - prefix[static_cast<std::size_t>(x0)];
             const std::uint32_t count = static_cast<std::uint32_t>(x1 - x0) * static_cast<std::uint32_t>(rows_in);
-            return static_cast<std::uint8_t>((weight * row[x] + kMinDarkness) * count < sum);
+            return mark(row[x], count, sum);
         };
         const int inner_from = std::min(kRadius, w);
         const int inner_to = std::max(inner_from, w - kRadius - 1);
@@ -151,24 +174,14 @@ std::vector<Run> DarkRuns(const Level& level, bool deep)
         const std::uint32_t* sums_to = prefix.data() + 2 * kRadius + 1;
         const std::uint32_t* sums_from = prefix.data();
         for (int x = inner_from; x < inner_to; ++x)
-            dark[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(
-                (weight * row[x] + std::uint32_t{kMinDarkness}) * count <
-                sums_to[x - kRadius] - sums_from[x - kRadius]);
+            dark[static_cast<std::size_t>(x)] =
+                mark(row[x], count, sums_to[x - kRadius] - sums_from[x - kRadius]);
         for (int x = inner_to; x < w; ++x)
             dark[static_cast<std::size_t>(x)] = at(x);
-        for (int x = 0; x < w;) {
-            while (x < w && !dark[static_cast<std::size_t>(x)])
-                ++x;
-            if (x == w)
-                break;
-            const int start = x;
-            while (x < w && dark[static_cast<std::size_t>(x)])
-                ++x;
-            const int index = static_cast<int>(runs.size());
-            runs.push_back({y, start, x, index});
-        }
+        add_runs(y, 1, sets.plain);
+        add_runs(y, 2, sets.deep);
     }
-    return runs;
+    return sets;
 }
 
 struct Moments {
@@ -229,10 +242,9 @@ struct Scored {
     double score = 0;
 };
 
-void AddCandidates(const Level& level, bool deep, double min_thickness, double max_thickness,
-                   std::vector<Scored>& out)
+void AddCandidates(const Level& level, std::vector<Run>& runs, double min_thickness,
+                   double max_thickness, std::vector<Scored>& out)
 {
-    std::vector<Run> runs = DarkRuns(level, deep);
     std::vector<int> roots;
     const std::vector<Moments> shapes = Shapes(runs, roots);
     const CodeModel& model = Model();
@@ -289,8 +301,9 @@ std::vector<BandCandidate> FindBandCandidates(const GreyView& picture)
         const double max_thickness = 12;
         const double band_share = Model().bandRows.Length() / Model().width;
         while (true) {
-            for (const bool deep : {false, true})
-                AddCandidates(level, deep, min_thickness, max_thickness, scored);
+            DarkRunSets runs = DarkRuns(level);
+            AddCandidates(level, runs.plain, min_thickness, max_thickness, scored);
+            AddCandidates(level, runs.deep, min_thickness, max_thickness, scored);
             // The largest code the picture can hold, and its band's thickness at the next level.
             const double largest_band =
                 std::max(picture.width, picture.height) * band_share / (level.factor * 2.0);

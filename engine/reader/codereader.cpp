@@ -334,7 +334,6 @@ std::optional<Attempt::ShadeStep> Attempt::StepAlong(Vec2 from, Vec2 to, double 
 // must lie on one line, with the shadow on the same side of it and of about the same depth.
 void Attempt::MeasureShade()
 {
-    shade_ = Shade{};
     const double last_bar = m_.BarStart(m_.bars - 1) + m_.wide;
     double band_from = m_.width;
     double band_to = 0;
@@ -436,16 +435,33 @@ bool Attempt::MeasureLight(bool check_white)
     const std::array<Span, 3> rows{top, gap, bottom};
     for (std::size_t r = 0; r < 3; ++r)
         light_y_[r] = rows[r].Middle();
-    MeasureShade();
     std::array<double, kCells> band{};
-    for (std::size_t k = 0; k < kCells; ++k) {
-        const double x0 = std::max(inside.from, static_cast<double>(k) * cell);
-        const double x1 = std::min(inside.to, static_cast<double>(k + 1) * cell);
-        for (std::size_t r = 0; r < 3; ++r)
-            white_[r][k] = MeanGrey(x0, x1, rows[r].from, rows[r].to, 0, 0, true);
-        const double b0 = Clamp(x0, core_from, core_to - cell / 2);
-        const double b1 = Clamp(x1, core_from + cell / 2, core_to);
-        band[k] = MeanGrey(b0, b1, core_y.from, core_y.to, 0, 0, true);
+    const auto measure_cells = [&] {
+        for (std::size_t k = 0; k < kCells; ++k) {
+            const double x0 = std::max(inside.from, static_cast<double>(k) * cell);
+            const double x1 = std::min(inside.to, static_cast<double>(k + 1) * cell);
+            for (std::size_t r = 0; r < 3; ++r)
+                white_[r][k] = MeanGrey(x0, x1, rows[r].from, rows[r].to, 0, 0, true);
+            const double b0 = Clamp(x0, core_from, core_to - cell / 2);
+            const double b1 = Clamp(x1, core_from + cell / 2, core_to);
+            band[k] = MeanGrey(b0, b1, core_y.from, core_y.to, 0, 0, true);
+        }
+    };
+    // A shadow's edge is looked for only where the white changes by a tenth or more over the
+    // code, and the cells are measured again through it when one is found.
+    shade_ = Shade{};
+    measure_cells();
+    double lightest = 0;
+    double darkest = 255;
+    for (const auto& row : white_)
+        for (const double w : row) {
+            lightest = std::max(lightest, w);
+            darkest = std::min(darkest, w);
+        }
+    if (lightest > 1.1 * darkest) {
+        MeasureShade();
+        if (shade_.on)
+            measure_cells();
     }
     const Span quiet_y{m_.barRows.from + margin, m_.barRows.to - margin};
     const Span left{inside.from, m_.firstBar - margin};
