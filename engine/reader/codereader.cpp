@@ -198,6 +198,7 @@ private:
     bool classes_known_ = false;
     bool shifted_ = false;  // the last classification moved the map by whole slots
     double moved_ = 1e9;    // how far the last refinement moved the code's corners
+    bool fitted_ = false;   // a map has been fitted to what was measured
     double unlit_ = 1e9;    // how far they have moved since the light was measured
     double margin_ = 0;
 };
@@ -276,12 +277,13 @@ std::optional<Attempt::ShadeStep> Attempt::StepAlong(Vec2 from, Vec2 to, double 
         sums[k + 1] = sums[k] + s[k];
         squares[k + 1] = squares[k] + s[k] * s[k];
     }
-    const auto stats = [&](int i, int j) {
-        const auto a = static_cast<std::size_t>(i);
-        const auto b = static_cast<std::size_t>(j);
-        const double mean = (sums[b] - sums[a]) / (j - i);
-        const double square = (squares[b] - squares[a]) / (j - i);
-        return std::pair{mean, std::sqrt(std::max(square - mean * mean, 0.0))};
+    const auto mean = [&](int i, int j) {
+        return (sums[static_cast<std::size_t>(j)] - sums[static_cast<std::size_t>(i)]) / (j - i);
+    };
+    const auto spread = [&](int i, int j, double m) {
+        const double square =
+            (squares[static_cast<std::size_t>(j)] - squares[static_cast<std::size_t>(i)]) / (j - i);
+        return std::sqrt(std::max(square - m * m, 0.0));
     };
     // A step crossed at a slant spreads along the path: looked for over widths up to 20 units.
     constexpr int kSide = 10;
@@ -290,15 +292,17 @@ std::optional<Attempt::ShadeStep> Attempt::StepAlong(Vec2 from, Vec2 to, double 
     for (const int skip : {2, 5, 10}) {
         // Near either end of the path (a shadow's corner on the code) a side of 3 samples will do.
         for (int i = kShortSide + skip; i + skip + kShortSide <= n; ++i) {
-            const auto [before, before_spread] = stats(std::max(0, i - skip - kSide), i - skip);
-            const auto [after, after_spread] = stats(i + skip, std::min(n, i + skip + kSide));
+            const int b0 = std::max(0, i - skip - kSide);
+            const int a1 = std::min(n, i + skip + kSide);
+            const double before = mean(b0, i - skip);
+            const double after = mean(i + skip, a1);
             const double lit = std::max(before, after);
             const double dark = std::min(before, after);
             // A shadow leaves at least a sixth of the light; darker than that is ink.
             if (dark > 0.77 * lit || dark < lit / 6 || lit - dark < 2 * kMinContrast)
                 continue;
             const double step = lit - dark;
-            if (before_spread > 0.15 * step || after_spread > 0.15 * step)
+            if (spread(b0, i - skip, before) > 0.15 * step || spread(i + skip, a1, after) > 0.15 * step)
                 continue;
             const double strength = std::log(lit / std::max(dark, 1.0));
             if (best && strength <= best->strength)
@@ -447,8 +451,9 @@ bool Attempt::MeasureLight(bool check_white)
             band[k] = MeanGrey(b0, b1, core_y.from, core_y.to, 0, 0, true);
         }
     };
-    // A shadow's edge is looked for only where the white changes by a tenth or more over the
-    // code, and the cells are measured again through it when one is found.
+    // A shadow's edge is looked for once a map has been fitted to the band (most places that
+    // hold no code are left before), only where the white changes by a tenth or more over the
+    // code; the cells are measured again through it when one is found.
     shade_ = Shade{};
     measure_cells();
     double lightest = 0;
@@ -458,7 +463,7 @@ bool Attempt::MeasureLight(bool check_white)
             lightest = std::max(lightest, w);
             darkest = std::min(darkest, w);
         }
-    if (lightest > 1.1 * darkest) {
+    if (lightest > 1.1 * darkest && fitted_) {
         MeasureShade();
         if (shade_.on)
             measure_cells();
@@ -1086,6 +1091,7 @@ bool Attempt::Fit(const std::vector<LineObservation>& observations, bool coarse)
         }
     unlit_ += moved_;
     h_ = f;
+    fitted_ = true;
     return true;
 }
 
