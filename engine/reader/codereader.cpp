@@ -1258,8 +1258,8 @@ bool Attempt::CheckFrame()
 {
     // Ink across a line, against the white just inside the frame; outside it anything may lie,
     // but where it is lighter still (a shadow's edge along the line) the ink is measured against
-    // that light. Measured at eight places along the line, of which six must hold the line's ink
-    // (a shadow's edge may cross it near a corner).
+    // that light. Measured at eight places along the line, of which the two with the least ink
+    // are left out (a shadow's edge may cross the line near a corner).
     const auto across = [&](bool vertical, double line, double inward, double along0, double along1) {
         constexpr int kAlong = 8;
         constexpr int kAcross = 24;
@@ -1304,8 +1304,12 @@ bool Attempt::CheckFrame()
                 ink += (beyond - LitGrey(c.x, c.y)) / (beyond - black);
             }
         }
+        // The mean of the six places with the most ink.
         std::sort(inks.begin(), inks.end());
-        return inks[2] * std::abs(step);
+        double sum = 0;
+        for (std::size_t i = 2; i < kAlong; ++i)
+            sum += inks[i];
+        return sum / (kAlong - 2) * std::abs(step);
     };
     const double least = 0.4 + std::min(spread_, 0.0);
     const double inner = 6;
