@@ -16,10 +16,10 @@
 // Input: a GreyView of at most kMaxReaderPixels pixels, each side at most Bitmap::kMaxSide, with
 // a stride of at least its width; anything else throws std::invalid_argument before any work.
 // Memory: besides the caller's picture, a reduced copy (a sixteenth of it from a million pixels
-// up, a quarter or all of it below), the dark runs of the reductions and their shapes (at most
-// 32 bytes per two reduced pixels, however noisy the picture), a few kilobytes per candidate,
-// and for the first look (engine/reader/firstlook.h) 9 bytes per pixel of the line looked along: at
-// most about 2.5 bytes per picture pixel from a million pixels up, 4 MB below.
+// up, a quarter or all of it below), the two sets of dark runs of a reduction and the shapes of
+// one (at most 48 bytes per two reduced pixels, however noisy the picture), a few kilobytes per
+// candidate, and for the first look (engine/reader/firstlook.h) 9 bytes per pixel of the line
+// looked along: at most about 3 bytes per picture pixel from a million pixels up, 4 MB below.
 #pragma once
 
 #include <array>
