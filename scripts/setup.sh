@@ -19,7 +19,7 @@ development=(
   fonts-dejavu-core
   xvfb xauth x11-apps x11-utils imagemagick librsvg2-bin poppler-utils libxml2-utils ghostscript
   glabels-data
-  openbox xdotool wmctrl xclip
+  openbox fluxbox icewm xdotool wmctrl xclip
   dbus-daemon at-spi2-core python3-pyatspi locales
   clang libclang-rt-14-dev
   file lintian desktop-file-utils appstream man-db bash-completion
