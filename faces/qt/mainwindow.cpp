@@ -19,6 +19,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QTimer>
+#include <QWindow>
 #include <QVBoxLayout>
 #include <optional>
 #include <span>
@@ -129,6 +131,8 @@ MainWindow::MainWindow(const QString& resourceRoot, QWidget* parent)
     setFont(windowFont(layout::Font::kWindow));
     setAcceptDrops(true);
     buildControls();
+    homeTimer_.setInterval(kHomeStep);
+    connect(&homeTimer_, &QTimer::timeout, this, [this] { stepHome(); });
     // Fixed from the start: a window manager decorates a window it may not resize differently
     // (no resize handles), and answers the frame request of placeOnce for that decoration. The
     // place is given in placeOnce, once the frame is known.
@@ -424,6 +428,7 @@ void MainWindow::placeOnce()
         // corner there if it can, and keepOuterSize gives the size once the frame is known.
         move(corner);
     }
+    home_ = corner;
     placed_ = true;
 }
 
@@ -431,17 +436,81 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     // Before its first showing the window's size is set once, with its frame, in placeOnce.
-    if (!placed_) return;
+    if (!placed_ || leftFullScreen()) return;
     VelmoraApplication::guard([this] { keepOuterSize(); });
 }
 
 void MainWindow::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
+    if (!placed_ || leftFullScreen()) return;
     // The frame's size becomes known once the window manager has framed the window; the outer
     // size then has to be set again.
-    if (placed_ && frameGeometry().size() != QSize(layout::kOuterWidth, layout::kOuterHeight))
+    if (frameGeometry().size() != QSize(layout::kOuterWidth, layout::kOuterHeight))
         VelmoraApplication::guard([this] { keepOuterSize(); });
+    keepTitleBarOnScreen();
+}
+
+void MainWindow::keepTitleBarOnScreen()
+{
+    const bool maximisedOrFullScreen =
+        (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
+    if (homeTimer_.isActive() || maximisedOrFullScreen) return;
+    const QRect frame = frameGeometry();
+    const QScreen* screen = this->screen();
+    // Without a frame (none yet, none at all, or none in full screen) the title bar's place is not
+    // known.
+    if (screen == nullptr || frame == geometry()) return;
+    if (frame.top() >= screen->geometry().top()) {
+        home_ = frame.topLeft();
+        return;
+    }
+    goHome();
+}
+
+bool MainWindow::leftFullScreen()
+{
+    // Qt may not report the state when the window manager, not the program, sets it (a second
+    // time, or on a window of fixed size), so the window manager's own list is read.
+    const QWindow* window = windowHandle();
+    if ((windowState() & Qt::WindowFullScreen) == 0 &&
+        (window == nullptr || !isFullScreenForWindowManager(*window)))
+        return false;
+    goHome();
+    return true;
+}
+
+void MainWindow::goHome()
+{
+    homeSteps_ = 0;
+    stepsAtHome_ = 0;
+    if (!homeTimer_.isActive()) homeTimer_.start();
+}
+
+void MainWindow::stepHome()
+{
+    if (++homeSteps_ > kMostHomeSteps) {  // a window manager that insists is not fought for ever
+        homeTimer_.stop();
+        return;
+    }
+    if ((windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0)
+        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    // Asked again at each step while the window manager still lists the state: one may drop a
+    // request that comes while it is still entering it.
+    const QWindow* window = windowHandle();
+    if (window != nullptr && isFullScreenForWindowManager(*window)) {
+        askToLeaveFullScreen(*window);
+        stepsAtHome_ = 0;
+        return;
+    }
+    // Without a frame known yet (the window manager frames it again after full screen), the
+    // window is moved and measured again at the next step, once framed.
+    if (frameGeometry().topLeft() != home_) move(home_);
+    VelmoraApplication::guard([this] { keepOuterSize(); });
+    if (frameGeometry().topLeft() != home_)
+        stepsAtHome_ = 0;
+    else if (++stepsAtHome_ >= kStepsAtHome)
+        homeTimer_.stop();
 }
 
 void MainWindow::changeEvent(QEvent* event)
@@ -450,16 +519,17 @@ void MainWindow::changeEvent(QEvent* event)
     if (event->type() != QEvent::WindowStateChange) return;
     const Qt::WindowStates state = windowState();
     if ((state & (Qt::WindowMaximized | Qt::WindowFullScreen)) == 0) return;
-    // The state is left once its change has been handled, not inside it. A maximised window keeps
-    // the corner the system gave it and its own size; a full-screen one goes back where it was (its
-    // corner on the screen has no frame around it, so the title bar would end off the screen).
-    const bool maximised = (state & Qt::WindowFullScreen) == 0;
+    // The state is left once its change has been handled, not inside it. A full-screen window
+    // goes back where it was (leftFullScreen: its corner on the screen has no frame around it, so
+    // the title bar would end off the screen); a maximised one keeps the corner the system gave it
+    // and its own size.
+    if (leftFullScreen()) return;
     QMetaObject::invokeMethod(
         this,
-        [this, maximised] {
+        [this] {
             const QPoint corner = frameGeometry().topLeft();
             setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-            if (maximised) move(corner);
+            move(corner);
             VelmoraApplication::guard([this] { keepOuterSize(); });
         },
         Qt::QueuedConnection);

@@ -9,7 +9,10 @@
 // The window opens at (248, 122), moved up and left as little as needed to be whole on a screen too
 // small for that place (a large scale factor), with the outer size (frame included) 326 x 356 and
 // keeps that size: keepOuterSize() puts it back after every change of size, keeping the top-left corner where
-// it is. Scroll bars appear only if the client area is smaller than the controls' extent.
+// it is. Full screen is left at once, however it was asked and however often, back at the window's
+// place (the start place, or where it was last seen with its title bar on the screen); so is a
+// place with the title bar above the screen's top. Scroll bars appear only if the client area is
+// smaller than the controls' extent.
 //
 // Keyboard: the shortcuts of faces/window/shortcuts.h (Ctrl+S saves, Ctrl+C copies, Ctrl+V pastes,
 // Ctrl+O opens, Ctrl+P prints) anywhere in the window; Enter in a number box draws, Enter and Space
@@ -31,8 +34,10 @@
 #pragma once
 
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <array>
+#include <chrono>
 #include <memory>
 
 #include "engine/barcode/raster.h"
@@ -116,9 +121,26 @@ private:
     void setOuterWidth(int width);
     void setOuterHeight(int height);
     QSize frameExtra() const;
+    void keepTitleBarOnScreen();
+    bool leftFullScreen();
+    void goHome();
+    void stepHome();
 
     QString resourceRoot_;
     bool placed_ = false;  // given its outer size and place before its first showing
+    // Where the frame's corner belongs: the start place, then wherever it was last seen with its
+    // title bar on the screen outside full screen and maximised. Full screen, or a place with the
+    // title bar above the screen's top (where some window managers put a window of fixed size asked
+    // to fill the screen), is undone step by step (stepHome, every kHomeStep): out of full screen,
+    // then back home once framed again, until the window has been seen at home, whole, kStepsAtHome
+    // steps in a row; at most kMostHomeSteps steps.
+    QPoint home_;
+    QTimer homeTimer_;
+    int homeSteps_ = 0;
+    int stepsAtHome_ = 0;
+    static constexpr std::chrono::milliseconds kHomeStep{100};
+    static constexpr int kStepsAtHome = 2;
+    static constexpr int kMostHomeSteps = 30;
     QSize learntFrame_{0, 0};  // the frame's extra size the window manager announced before mapping
     window::WindowModel model_;
     std::array<QWidget*, layout::kControls.size()> controls_{};  // by role

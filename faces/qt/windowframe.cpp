@@ -57,17 +57,46 @@ std::vector<std::uint32_t> cardinals(xcb_connection_t* connection, xcb_window_t 
     return {values, values + length};
 }
 
+// The X11 connection and its first screen; nullptr on another platform (the offscreen platform
+// answers for X11 too, without a connection).
+xcb_connection_t* x11Connection()
+{
+    if (qGuiApp == nullptr || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+const xcb_screen_t* firstScreen(xcb_connection_t* connection)
+{
+    if (connection == nullptr) return nullptr;
+    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+}
+
+// Sends a message about `window` to the window manager, the way EWMH asks: to the root window,
+// for the clients that redirect or watch its children.
+void tellWindowManager(xcb_connection_t* connection, const xcb_screen_t& screen,
+                       xcb_window_t window, xcb_atom_t type,
+                       const std::array<std::uint32_t, 5>& data)
+{
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = type;
+    std::copy(data.begin(), data.end(), message.data.data32);
+    xcb_send_event(connection, 0, screen.root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+}
+
 }  // namespace
 
 std::optional<QMargins> frameOfFixedWindow(QSize size)
 {
-    // The offscreen platform answers for X11 too, without a connection.
-    if (qGuiApp == nullptr || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return std::nullopt;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
-    if (connection == nullptr) return std::nullopt;
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    xcb_connection_t* connection = x11Connection();
+    const xcb_screen_t* screen = firstScreen(connection);
     if (screen == nullptr) return std::nullopt;
 
     // Only a window manager that lists the request answers it.
@@ -87,15 +116,7 @@ std::optional<QMargins> frameOfFixedWindow(QSize size)
     probe.resize(size);
     const auto id = static_cast<xcb_window_t>(probe.winId());
 
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = id;
-    message.type = request;
-    xcb_send_event(connection, 0, screen->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&message));
-    xcb_flush(connection);
+    tellWindowManager(connection, *screen, id, request, {});
 
     const auto deadline = std::chrono::steady_clock::now() + kFrameAnswerWait;
     for (;;) {
@@ -107,6 +128,34 @@ std::optional<QMargins> frameOfFixedWindow(QSize size)
         if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+}
+
+bool isFullScreenForWindowManager(const QWindow& window)
+{
+    xcb_connection_t* connection = x11Connection();
+    if (connection == nullptr) return false;
+    const auto [state, fullScreen] =
+        atoms<2>(connection, {"_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN"});
+    const std::vector<std::uint32_t> states = cardinals(
+        connection, static_cast<xcb_window_t>(window.winId()), state, XCB_ATOM_ATOM, 32);
+    return std::find(states.begin(), states.end(), fullScreen) != states.end();
+}
+
+void askToLeaveFullScreen(const QWindow& window)
+{
+    xcb_connection_t* connection = x11Connection();
+    const xcb_screen_t* screen = firstScreen(connection);
+    if (screen == nullptr) return;
+    const auto [state, fullScreen, horizontal, vertical] =
+        atoms<4>(connection, {"_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN",
+                              "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_MAXIMIZED_VERT"});
+    constexpr std::uint32_t kRemove = 0;
+    constexpr std::uint32_t kFromApplication = 1;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    tellWindowManager(connection, *screen, id, state,
+                      {kRemove, fullScreen, 0, kFromApplication, 0});
+    tellWindowManager(connection, *screen, id, state,
+                      {kRemove, horizontal, vertical, kFromApplication, 0});
 }
 
 QRect clientGeometry(QPoint frameTopLeft, QSize outer, const QMargins& frame, qreal dpr)

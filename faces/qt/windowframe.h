@@ -10,6 +10,15 @@
 // platform (Wayland, offscreen), without a window manager, or with one that does not support the
 // request or does not answer.
 //
+// isFullScreenForWindowManager(window): whether the window manager lists the top-level X11 window
+// as full screen (_NET_WM_STATE_FULLSCREEN on the window), whatever Qt believes its state to be.
+// false on another platform.
+//
+// askToLeaveFullScreen(window): asks the window manager to take the window out of full screen and
+// out of both maximised states (EWMH _NET_WM_STATE, remove, from an application). Qt sends nothing
+// for a state it does not know the window to be in, and some window managers put a window of fixed
+// size in full screen without Qt's noticing. Nothing on another platform.
+//
 // clientGeometry(frameTopLeft, outer, frame, dpr): the client rectangle, in Qt's logical pixels, of
 // a window whose frame, `frame` device pixels wide on each side, has its top-left corner at
 // frameTopLeft and the outer size `outer` (both logical). At a device-pixel ratio other than 1 the
@@ -24,11 +33,17 @@
 #include <chrono>
 #include <optional>
 
+class QWindow;
+
 namespace velmora {
 
 inline constexpr std::chrono::milliseconds kFrameAnswerWait{250};
 
 std::optional<QMargins> frameOfFixedWindow(QSize size);
+
+bool isFullScreenForWindowManager(const QWindow& window);
+
+void askToLeaveFullScreen(const QWindow& window);
 
 QRect clientGeometry(QPoint frameTopLeft, QSize outer, const QMargins& frame, qreal dpr);
 

@@ -309,6 +309,9 @@ private slots:
     void formResize_data();
     void formResize();
     void maximise();
+    void fullScreen_data();
+    void fullScreen();
+    void titleBarAboveTheScreen();
     void wholeOnTheScreen();
     void clientInsideTheFrame_data();
     void clientInsideTheFrame();
@@ -1414,6 +1417,47 @@ void TestWindow::maximise()
     form_->showMaximized();
     QTRY_VERIFY(!form_->isMaximized());
     QTRY_COMPARE(form_->frameGeometry().size(), QSize(326, 356));
+}
+
+// Full screen is left at once, however many times it is asked, back at the window's place: the
+// start place, or where it was last moved; whole.
+void TestWindow::fullScreen_data()
+{
+    QTest::addColumn<QPoint>("place");  // where the window is moved first; null: its start place
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<QPoint>("home");
+
+    QTest::newRow("une fois") << QPoint() << 1 << QPoint(248, 122);
+    QTest::newRow("deux fois") << QPoint() << 2 << QPoint(248, 122);
+    QTest::newRow("déplacée, deux fois") << QPoint(100, 60) << 2 << QPoint(100, 60);
+}
+
+void TestWindow::fullScreen()
+{
+    QFETCH(QPoint, place);
+    QFETCH(int, requests);
+    QFETCH(QPoint, home);
+    if (!place.isNull()) {
+        form_->move(place);
+        QTRY_COMPARE(form_->frameGeometry().topLeft(), place);
+    }
+    for (int i = 0; i < requests; ++i) {
+        form_->showFullScreen();
+        QTRY_VERIFY(!form_->isFullScreen());
+    }
+    QTRY_COMPARE(form_->frameGeometry(), QRect(home, QSize(326, 356)));
+    QTest::qWait(300);  // and it stays there
+    QCOMPARE(form_->frameGeometry(), QRect(home, QSize(326, 356)));
+}
+
+// A place with the title bar above the screen's top (where some window managers put a window of
+// fixed size asked to fill the screen) is undone: the window goes back to its last place.
+void TestWindow::titleBarAboveTheScreen()
+{
+    form_->move(100, 60);
+    QTRY_COMPARE(form_->frameGeometry().topLeft(), QPoint(100, 60));
+    form_->move(100, -20);
+    QTRY_COMPARE(form_->frameGeometry(), QRect(100, 60, 326, 356));
 }
 
 void TestWindow::missingLogo()
