@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# End-to-end check of the real program on its own X server (Xvfb), twice:
+# End-to-end check of the real program on its own X servers (Xvfb):
 #   bare     no window manager: the window has no frame and sits where it asks to be;
 #   openbox  under a window manager (Debian's openbox), as on a desktop: the outer rectangle (frame
 #            included) is 326 x 356 at (248, 122) from the first time the window is seen; a mouse
-#            drag of the bottom-right corner and of the left edge (xdotool), maximise, full screen
-#            and a pager's resize (wmctrl) all leave it 326 x 356 with its title bar on the screen;
+#            drag of the bottom-right corner and of the left edge (xdotool) leaves it 326 x 356 with
+#            its title bar on the screen; maximise, full screen asked twice and a pager's resize
+#            (wmctrl) leave it 326 x 356 at its place, neither maximised nor full screen;
 #            Ctrl+C puts the picture on the clipboard, where another program (xclip) reads it as PNG
 #            and as SVG with exactly its pixels; a name ending in .png typed into the save dialog
 #            gives a PNG file with exactly its pixels; a PNG that another program (xclip) puts on
 #            the clipboard is read with Ctrl+V; at QT_SCALE_FACTOR=2 (652 x 712 device pixels on the
 #            1024 x 768 screen) the window, frame included, is whole on the screen;
+#   fluxbox, icewm  the other window managers the tests install: the start place, then maximise,
+#            full screen asked twice (under icewm once more with its own key, Alt+F11) and a
+#            pager's resize, as under openbox;
 #   access   under openbox, with a D-Bus session and the accessibility bus (at-spi2-core): what a
 #            screen reader finds (python3-pyatspi: every control's role, name and description), and
 #            the window used with the keyboard alone: boxes filled with Tab, Enter in a box draws
@@ -25,7 +29,7 @@ cd "$(dirname "$0")/../.."
 build=${1:-build/dev}
 app=$build/faces/qt/velmora
 cli=$build/faces/cli/velmora-cli
-for tool in Xvfb xwd xwininfo xprop compare openbox xdotool wmctrl xclip rsvg-convert dbus-daemon; do
+for tool in Xvfb xwd xwininfo xprop compare openbox fluxbox icewm xdotool wmctrl xclip rsvg-convert dbus-daemon; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool manque (scripts/setup.sh l'installe)" >&2; exit 1; }
 done
 
@@ -37,7 +41,9 @@ pids=()
 passed=0
 failed=0
 cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  # Last started first: a window manager ends before its X server, not on a lost connection.
+  local i
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
   wait 2>/dev/null || true
   rm -rf "$work"
 }
@@ -52,8 +58,8 @@ start_display() {
   [ -n "$started" ] || { echo "e2e: Xvfb n'a pas démarré" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 }
 
-start_openbox() {
-  wm_start "$work" || { echo "e2e: openbox n'a pas démarré" >&2; exit 1; }
+start_wm() {  # COMMAND...
+  wm_start "$work" "$@" || { echo "e2e: $1 n'a pas démarré" >&2; exit 1; }
   pids+=("$wm_pid")
 }
 
@@ -120,9 +126,31 @@ check_start() {  # NAME
   fi
 }
 
+# Waits until the window has kept the same outer rectangle and the same state for a second (at
+# most fifteen seconds): the window manager and the program have both answered the last request.
+settle() {
+  local id last= now same=0
+  for _ in $(seq 150); do
+    id=$(client_window)
+    if [ -n "$id" ]; then
+      measure "$id"
+      now="$outer $(xprop -id "$id" _NET_WM_STATE 2>/dev/null || true)"
+      if [ "$now" = "$last" ]; then
+        same=$((same + 1))
+        [ "$same" -ge 10 ] && return
+      else
+        same=0
+        last=$now
+      fi
+    fi
+    sleep 0.1
+  done
+}
+
 # After an action: the outer size is 326 x 356, the title bar on the screen, the picture exact.
 check_after() {  # NAME EXPECTED_CORNER(+X+Y or empty: any on-screen corner)
   local id difference=
+  settle
   for _ in $(seq 40); do
     id=$(client_window)
     if [ -n "$id" ]; then
@@ -143,13 +171,37 @@ check_after() {  # NAME EXPECTED_CORNER(+X+Y or empty: any on-screen corner)
   fi
 }
 
-# wmctrl acts on the window; after the pause, check_after with the corner the window had before.
-check_back_after_wmctrl() {  # NAME SECONDS WMCTRL_ARGUMENT...
-  measure "$id"
+# wmctrl acts on the window; once it has settled, check_after with the corner it had before.
+check_back_after_wmctrl() {  # NAME WMCTRL_ARGUMENT...
+  measure "$(client_window)"
   local before=${outer#326x356}
-  wmctrl -r Velmora "${@:3}"
-  sleep "$2"
+  wmctrl -r Velmora "${@:2}"
   check_after "$1" "$before"
+}
+
+# The window manager lists the window neither maximised nor full screen.
+check_state() {  # NAME
+  local state
+  state=$(xprop -id "$(client_window)" _NET_WM_STATE 2>/dev/null || true)
+  if [[ $state == *MAXIMIZED* || $state == *FULLSCREEN* ]]; then
+    report "$1" fail "$state"
+  else
+    report "$1" ok "ni agrandie ni plein écran"
+  fi
+}
+
+# What another program or the user asks of the window manager: maximise, full screen twice, a
+# pager's resize; the window stays whole, 326 x 356, at its place.
+check_requests() {  # WM
+  local n
+  wmctrl -r Velmora -b add,maximized_vert,maximized_horz
+  check_after "$1, agrandie (wmctrl)" ""
+  check_state "$1, agrandie : état"
+  for n in 1 2; do
+    check_back_after_wmctrl "$1, plein écran n° $n (wmctrl) puis retour" -b add,fullscreen
+    check_state "$1, plein écran n° $n : état"
+  done
+  check_back_after_wmctrl "$1, redimensionnée par un autre programme (wmctrl -e)" -e 0,-1,-1,600,500
 }
 
 start_app() {
@@ -168,7 +220,7 @@ kill "$app_pid"
 
 # Under openbox.
 start_display
-start_openbox
+start_wm openbox --sm-disable
 start_app
 check_start "openbox, au départ"
 id=$(client_window)
@@ -229,18 +281,7 @@ xdotool mousemove 248 300 mousedown 1 mousemove 200 300 mousemove 150 300 mouseu
 sleep 0.3
 check_after "openbox, bord gauche tiré" ""
 
-wmctrl -r Velmora -b add,maximized_vert,maximized_horz
-sleep 0.5
-check_after "openbox, agrandie (wmctrl)" ""
-state=$(xprop -id "$id" _NET_WM_STATE)
-[[ $state == *MAXIMIZED* ]] && report "openbox, agrandie : état" fail "$state"
-
-check_back_after_wmctrl "openbox, plein écran (wmctrl) puis retour" 0.5 -b add,fullscreen
-state=$(xprop -id "$id" _NET_WM_STATE)
-[[ $state == *FULLSCREEN* ]] && report "openbox, plein écran : état" fail "$state"
-
-check_back_after_wmctrl "openbox, redimensionnée par un autre programme (wmctrl -e)" 0.3 \
-  -e 0,-1,-1,600,500
+check_requests openbox
 
 # Another program puts a picture on the clipboard; Ctrl+V reads it: the picture of its numbers.
 "$cli" draw -o "$work/789.png" 7 8 9
@@ -272,11 +313,29 @@ else
   report "openbox, à l'échelle 2" fail "fenêtre $outer hors de l'écran 1024x768"
 fi
 
+# Under the other window managers the tests install, each on a display of its own. icewm also
+# takes its own key for full screen (Alt+F11).
+for wm in fluxbox icewm; do
+  kill "$app_pid"
+  start_display
+  start_wm "$wm"
+  start_app
+  check_start "$wm, au départ"
+  check_requests "$wm"
+  if [ "$wm" = icewm ]; then
+    measure "$(client_window)"
+    corner=${outer#326x356}
+    xdotool windowactivate --sync "$(client_window)" key --clearmodifiers alt+F11
+    check_after "icewm, plein écran (Alt+F11) puis retour" "$corner"
+    check_state "icewm, plein écran (Alt+F11) : état"
+  fi
+done
+
 # With a screen reader's eyes, and the keyboard alone: a new display, a D-Bus session of its own
 # (the accessibility bus starts on demand and ends with it), Qt's accessibility always on.
 kill "$app_pid"
 start_display
-start_openbox
+start_wm openbox --sm-disable
 read -r dbus_address dbus_pid < <(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 | paste -sd' ')
 pids+=("$dbus_pid")
 export DBUS_SESSION_BUS_ADDRESS=$dbus_address
