@@ -38,12 +38,14 @@ work=$(mktemp -d)
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
 mkdir -p "$XDG_CONFIG_HOME"
 pids=()
+wms=()
 passed=0
 failed=0
 cleanup() {
-  # Last started first: a window manager ends before its X server, not on a lost connection.
-  local i
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+  # The window managers are killed outright: fluxbox may hang for ever in its handler of SIGTERM
+  # (seen here: blocked on a lock), and then the wait below would never end.
+  for pid in "${wms[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
   rm -rf "$work"
 }
@@ -59,8 +61,14 @@ start_display() {
 }
 
 start_wm() {  # COMMAND...
+  # fluxbox's Debian style sets a wallpaper through fbsetbg, which, without the viewer it looks
+  # for, opens a message box in the middle of the screen, over the window: no wallpaper.
+  if [ "$1" = fluxbox ]; then
+    mkdir -p "$HOME/.fluxbox"
+    echo "background: none" >"$HOME/.fluxbox/overlay"
+  fi
   wm_start "$work" "$@" || { echo "e2e: $1 n'a pas démarré" >&2; exit 1; }
-  pids+=("$wm_pid")
+  wms+=("$wm_pid")
 }
 
 # The client window of Velmora (empty while it is not shown).

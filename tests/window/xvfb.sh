@@ -35,7 +35,8 @@ wm_start() {
       kill -0 "$wm_pid" 2>/dev/null || break
       sleep 0.1
     done
-    kill "$wm_pid" 2>/dev/null || true
+    # Killed outright: a window manager may hang in its own handler of SIGTERM (fluxbox does).
+    kill -KILL "$wm_pid" 2>/dev/null || true
     wait "$wm_pid" 2>/dev/null || true
     echo "$1 n'a pas pris l'écran $DISPLAY (essai $try) :" >&2
     cat "$folder/wm.log" >&2
