@@ -457,15 +457,20 @@ void MainWindow::keepTitleBarOnScreen()
         (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
     if (homeTimer_.isActive() || maximisedOrFullScreen) return;
     const QRect frame = frameGeometry();
-    const QScreen* screen = this->screen();
     // Without a frame (none yet, none at all, or none in full screen) the title bar's place is not
     // known.
-    if (screen == nullptr || frame == geometry()) return;
-    if (frame.top() >= screen->geometry().top()) {
+    if (frame == geometry()) return;
+    if (titleBarOnScreen(frame)) {
         home_ = frame.topLeft();
         return;
     }
     goHome();
+}
+
+bool MainWindow::titleBarOnScreen(const QRect& frame) const
+{
+    const QScreen* screen = this->screen();
+    return screen == nullptr || frame.top() >= screen->geometry().top();
 }
 
 bool MainWindow::leftFullScreen()
@@ -519,20 +524,14 @@ void MainWindow::changeEvent(QEvent* event)
     if (event->type() != QEvent::WindowStateChange) return;
     const Qt::WindowStates state = windowState();
     if ((state & (Qt::WindowMaximized | Qt::WindowFullScreen)) == 0) return;
-    // The state is left once its change has been handled, not inside it. A full-screen window
-    // goes back where it was (leftFullScreen: its corner on the screen has no frame around it, so
-    // the title bar would end off the screen); a maximised one keeps the corner the system gave it
-    // and its own size.
+    // The state is left once its change has been handled, not inside it (stepHome). A full-screen
+    // window goes back where it was (leftFullScreen: its corner on the screen has no frame around
+    // it, so the title bar would end off the screen); a maximised one keeps its own size, and the
+    // corner the system gave it where the title bar is on the screen there.
     if (leftFullScreen()) return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            const QPoint corner = frameGeometry().topLeft();
-            setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-            move(corner);
-            VelmoraApplication::guard([this] { keepOuterSize(); });
-        },
-        Qt::QueuedConnection);
+    const QRect frame = frameGeometry();
+    if (frame != geometry() && titleBarOnScreen(frame)) home_ = frame.topLeft();
+    goHome();
 }
 
 std::unique_ptr<MainWindow> createMainWindow(const QString& resourceRoot)

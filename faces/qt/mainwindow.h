@@ -122,6 +122,7 @@ private:
     void setOuterHeight(int height);
     QSize frameExtra() const;
     void keepTitleBarOnScreen();
+    bool titleBarOnScreen(const QRect& frame) const;
     bool leftFullScreen();
     void goHome();
     void stepHome();
