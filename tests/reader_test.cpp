@@ -71,6 +71,7 @@ const std::vector<Case>& Cases()
         {"a sharp shadow's edge across the bars", {239, 179, 199}, With({Narrow(2.5), [](Distortion& d) { d.width = 640; d.height = 480; d.centre_x = 0.4839; d.centre_y = 0.4765; d.shadow = 0.5; d.shadow_edge = 2; d.seed = 5; }})},
         {"a sharp shadow over a corner", {151, 165, 74}, With({Narrow(2.5), [](Distortion& d) { d.width = 640; d.height = 480; d.centre_x = 0.5722; d.centre_y = 0.5909; d.shadow = 0.5; d.shadow_edge = 2; d.seed = 24; }})},
         {"one corner out of a sharp shadow", {160, 225, 82}, With({Narrow(2.5), [](Distortion& d) { d.width = 640; d.height = 480; d.centre_x = 0.4155; d.centre_y = 0.5081; d.shadow = 0.5; d.shadow_edge = 2; d.seed = 99; }})},
+        {"a sharp shadow leaving a sliver of a corner lit", {119, 104, 132}, With({Narrow(2.5), [](Distortion& d) { d.width = 640; d.height = 480; d.centre_x = 0.436247; d.centre_y = 0.42123; d.shadow = 0.5; d.shadow_edge = 2; d.seed = 6; }})},
         {"a sharp shadow's edge along the frame", {141, 139, 122}, With({Narrow(2.5), [](Distortion& d) { d.width = 640; d.height = 480; d.centre_x = 0.4344; d.centre_y = 0.4225; d.shadow = 0.5; d.shadow_edge = 2; d.seed = 12; }})},
         {"low contrast", {100, 150, 200}, With({Narrow(2.5), [](Distortion& d) { d.ink = 110; d.paper = 140; d.noise = 3; }})},
         {"JPEG quality 20", {254, 1, 127}, With({Narrow(2), [](Distortion& d) { d.jpeg_quality = 20; }})},

@@ -150,6 +150,7 @@ private:
     bool MeasureLight(bool check_white);
     double White(double x, double y) const;
     double LitWhite(double x, double y) const;  // the white as if the shade were not there
+    double RowWhite(std::size_t row, double x) const;  // along one row of the light's cells
     double Ratio(double x) const;  // grey of the band over white
     double Darkness(double x, double y, double grey) const;
     double DarknessAt(double x, double y) { return Darkness(x, y, Grey(x, y)); }
@@ -220,17 +221,22 @@ double Attempt::MeanGrey(double x0, double x1, double y0, double y1, int nx, int
     return sum / (nx * ny);
 }
 
-double Attempt::LitWhite(double x, double y) const
+double Attempt::RowWhite(std::size_t row, double x) const
 {
     const double cell = m_.width / kCells;
     const double f = Clamp(x / cell - 0.5, 0, kCells - 1);
     const auto i = static_cast<std::size_t>(std::min(f, kCells - 1.001));
     const double a = f - static_cast<double>(i);
+    return white_[row][i] + a * (white_[row][i + 1] - white_[row][i]);
+}
+
+double Attempt::LitWhite(double x, double y) const
+{
     // Along the code between cells, then across it between the rows (beyond the outer rows,
     // as between the two nearest).
     const std::size_t r = y < light_y_[1] ? 0 : 1;
-    const double upper = white_[r][i] + a * (white_[r][i + 1] - white_[r][i]);
-    const double lower = white_[r + 1][i] + a * (white_[r + 1][i + 1] - white_[r + 1][i]);
+    const double upper = RowWhite(r, x);
+    const double lower = RowWhite(r + 1, x);
     const double t = (y - light_y_[r]) / (light_y_[r + 1] - light_y_[r]);
     return upper + t * (lower - upper);
 }
@@ -490,11 +496,18 @@ bool Attempt::MeasureLight(bool check_white)
     }
     if (!check_white)
         return true;
-    // White beside the bars, against the white above and below them; no dark patch in the gap:
-    // no cell darker than the white on both sides of it (a shadow's edge darkens one side only).
-    const auto white_enough = [&](double x, double y, double lit_grey) {
-        const double d = Darkness(x, y, lit_grey * shade_.At(x, y));
-        return d < 0.15 && d > -0.3;
+    // White beside the bars, as white as the white above them or below them (a shadow's edge
+    // between the two may leave it either); no dark patch in the gap: no cell darker than the
+    // white on both sides of it (a shadow's edge darkens one side only).
+    const auto white_enough = [&](double x, double lit_grey) {
+        const double black = 1 - Ratio(x);
+        for (const std::size_t r : {std::size_t{0}, std::size_t{1}}) {
+            const double w = RowWhite(r, x);
+            const double d = (w - lit_grey) / (w * black);
+            if (d < 0.15 && d > -0.3)
+                return true;
+        }
+        return false;
     };
     const auto& gap_white = white_[1];
     for (std::size_t k = 0; k < kCells; ++k) {
@@ -505,8 +518,7 @@ bool Attempt::MeasureLight(bool check_white)
         if (gap_white[k] < std::min(before, after) - 0.15 * contrast)
             return false;
     }
-    return white_enough(left.Middle(), quiet_y.Middle(), quiet_left) &&
-           white_enough(right.Middle(), quiet_y.Middle(), quiet_right);
+    return white_enough(left.Middle(), quiet_left) && white_enough(right.Middle(), quiet_right);
 }
 
 // A first look before measuring: ink where the bars are, against the white above and below
