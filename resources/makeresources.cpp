@@ -58,6 +58,16 @@ void Put32BigEndian(Bytes& out, std::uint32_t value)
         out.push_back(static_cast<std::uint8_t>((value >> shift) & 0xFFu));
 }
 
+// A BITMAPFILEHEADER: "BM", the file's size, two reserved words, where the pixels start.
+void PutFileHeader(Bytes& out, std::uint32_t pixel_offset, std::uint32_t image_size)
+{
+    out.push_back('B');
+    out.push_back('M');
+    Put32(out, pixel_offset + image_size);
+    Put32(out, 0);
+    Put32(out, pixel_offset);
+}
+
 // A BITMAPINFOHEADER without compression and without resolution.
 void PutInfoHeader(Bytes& out, int width, int height, unsigned bits, std::uint32_t image_size,
                    std::uint32_t colours)
@@ -167,12 +177,7 @@ Bytes MakeLogo()
     constexpr std::uint32_t kOffset = 14 + 40 + 256 * 4;
 
     Bytes out;
-    out.push_back('B');
-    out.push_back('M');
-    Put32(out, kOffset + kImageSize);
-    Put16(out, 0);
-    Put16(out, 0);
-    Put32(out, kOffset);
+    PutFileHeader(out, kOffset, kImageSize);
     PutInfoHeader(out, kLogoWidth, kLogoHeight, 8, kImageSize, 256);
     for (int index = 0; index < 256; ++index) {
         const Rgb colour = PaletteEntry(index);
@@ -454,10 +459,8 @@ Bytes MakeInstallerPicture()
     auto channel = [](int background, int grey, int alpha) {
         return static_cast<std::uint8_t>((grey * alpha + background * (255 - alpha) + 127) / 255);
     };
-    Bytes out{'B', 'M'};
-    Put32(out, kOffset + kImageSize);
-    Put32(out, 0);
-    Put32(out, kOffset);
+    Bytes out;
+    PutFileHeader(out, kOffset, kImageSize);
     PutInfoHeader(out, kWidth, kHeight, 24, kImageSize, 0);
     for (int y = kHeight - 1; y >= 0; --y) {
         for (int x = 0; x < kWidth; ++x) {

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <numeric>
+#include <utility>
 
 #include "engine/reader/codemodel.h"
 
@@ -315,19 +317,40 @@ std::vector<BandCandidate> FindBandCandidates(const GreyView& picture)
     }
     std::stable_sort(scored.begin(), scored.end(),
                      [](const Scored& a, const Scored& b) { return a.score < b.score; });
-    // The same shape found by both ways of telling dark pixels is read once.
+    // The same shape found by both ways of telling dark pixels is read once. The candidates kept
+    // are filed by their centre in squares as wide as the largest distance that makes two of them
+    // the same, so that each is compared with those of its own and the eight squares around it.
+    double cell = 1;
+    for (const Scored& s : scored)
+        cell = std::max(cell, 0.05 * s.candidate.thickness);
+    const auto square = [cell](Vec2 p) {
+        return std::pair{static_cast<std::int64_t>(std::floor(p.x / cell)),
+                         static_cast<std::int64_t>(std::floor(p.y / cell))};
+    };
+    std::map<std::pair<std::int64_t, std::int64_t>, std::vector<std::size_t>> filed;
     std::vector<BandCandidate> out;
     out.reserve(scored.size());
     for (const Scored& s : scored) {
         const BandCandidate& c = s.candidate;
-        const bool seen = std::any_of(out.begin(), out.end(), [&](const BandCandidate& o) {
+        const auto same = [&](std::size_t i) {
+            const BandCandidate& o = out[i];
             return std::hypot(c.centre.x - o.centre.x, c.centre.y - o.centre.y) <
                        0.05 * std::min(c.thickness, o.thickness) &&
                    std::abs(c.length - o.length) < 0.02 * o.length &&
                    std::abs(c.axis.x * o.axis.x + c.axis.y * o.axis.y) > 0.999;
-        });
-        if (!seen)
+        };
+        const auto [x, y] = square(c.centre);
+        bool seen = false;
+        for (std::int64_t dy = -1; dy <= 1 && !seen; ++dy)
+            for (std::int64_t dx = -1; dx <= 1 && !seen; ++dx) {
+                const auto kept = filed.find({x + dx, y + dy});
+                seen = kept != filed.end() &&
+                       std::any_of(kept->second.begin(), kept->second.end(), same);
+            }
+        if (!seen) {
+            filed[{x, y}].push_back(out.size());
             out.push_back(c);
+        }
     }
     return out;
 }

@@ -145,7 +145,7 @@ private:
         double width = 0;  // from a quarter to three quarters of the step, along the path
         double strength = 0;
     };
-    std::optional<ShadeStep> StepAlong(Vec2 from, Vec2 to, double half_width);
+    std::optional<ShadeStep> StepAlong(Vec2 from, Vec2 to);
     void MeasureShade();
     bool MeasureLight(bool check_white);
     double White(double x, double y) const;
@@ -259,17 +259,17 @@ double Attempt::Darkness(double x, double y, double grey) const
 }
 
 // The strongest step of the white along a white path of the code, from `from` to `to`, a sample
-// a unit, each the mean of three points across the path from half_width units either side: where
-// the white on one side stays between a sixth and 77 % of that on the other for ten units either
-// way (three near the path's ends), evenly enough to be light rather than ink.
-std::optional<Attempt::ShadeStep> Attempt::StepAlong(Vec2 from, Vec2 to, double half_width)
+// a unit, each the mean of three points across the path a unit apart: where the white on one
+// side stays between a sixth and 77 % of that on the other for ten units either way (three near
+// the path's ends), evenly enough to be light rather than ink.
+std::optional<Attempt::ShadeStep> Attempt::StepAlong(Vec2 from, Vec2 to)
 {
     const double length = std::hypot(to.x - from.x, to.y - from.y);
     const int n = static_cast<int>(length);
     if (n < 24)
         return std::nullopt;
     const Vec2 d{(to.x - from.x) / length, (to.y - from.y) / length};
-    const Vec2 across{-d.y * half_width, d.x * half_width};
+    const Vec2 across{-d.y, d.x};
     std::vector<double> s(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         const Vec2 c{from.x + d.x * (i + 0.5), from.y + d.y * (i + 0.5)};
@@ -366,7 +366,7 @@ void Attempt::MeasureShade()
                                    std::pair{Vec2{x0, bottom}, Vec2{x1, bottom}},
                                    std::pair{Vec2{left, y0}, Vec2{left, y1}},
                                    std::pair{Vec2{right, y0}, Vec2{right, y1}}})
-        if (const auto step = StepAlong(from, to, 1))
+        if (const auto step = StepAlong(from, to))
             steps.push_back(*step);
     if (sample_.Outside() || steps.size() < 2)
         return;
@@ -1285,7 +1285,7 @@ bool Attempt::CheckFrame()
             double& ink = inks[static_cast<std::size_t>(a)];
             const double t = along0 + (along1 - along0) * (a + 0.5) / kAlong;
             const auto point = [&](double s) { return vertical ? Vec2{s, t} : Vec2{t, s}; };
-            const auto inside = [&](double s) { return sample_.Contains(h_.Map(point(s).x, point(s).y)); };
+            const auto inside = [&](Vec2 c) { return sample_.Contains(h_.Map(c.x, c.y)); };
             double white = 0;
             for (int k = kAcross - kEnd; k < kAcross; ++k) {
                 const Vec2 c = point(from + (k + 0.5) * step);
@@ -1294,9 +1294,9 @@ bool Attempt::CheckFrame()
             double outer = 0;
             int outer_count = 0;
             for (int k = 0; k < kEnd; ++k) {
-                const double s = from + (k + 0.5) * step;
-                if (inside(s)) {
-                    outer += LitGrey(point(s).x, point(s).y);
+                const Vec2 c = point(from + (k + 0.5) * step);
+                if (inside(c)) {
+                    outer += LitGrey(c.x, c.y);
                     ++outer_count;
                 }
             }
@@ -1307,12 +1307,12 @@ bool Attempt::CheckFrame()
                 return -1.0;
             for (int k = 0; k < kAcross; ++k) {
                 const double s = from + (k + 0.5) * step;
-                if (!inside(s)) {
+                const Vec2 c = point(s);
+                if (!inside(c)) {
                     if (std::abs(s - line - 0.5) < 0.5)
                         return -1.0;
                     continue;
                 }
-                const Vec2 c = point(s);
                 ink += (beyond - LitGrey(c.x, c.y)) / (beyond - black);
             }
         }

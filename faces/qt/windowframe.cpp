@@ -73,6 +73,30 @@ const xcb_screen_t* firstScreen(xcb_connection_t* connection)
     return xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
 }
 
+// The atoms of the window's state, asked of the X server once a connection: the window's state is
+// read at every move and resize of the window, and an atom's number never changes while the
+// server runs.
+struct StateAtoms {
+    xcb_atom_t state = XCB_ATOM_NONE;
+    xcb_atom_t fullScreen = XCB_ATOM_NONE;
+    xcb_atom_t horizontal = XCB_ATOM_NONE;
+    xcb_atom_t vertical = XCB_ATOM_NONE;
+};
+
+const StateAtoms& stateAtoms(xcb_connection_t* connection)
+{
+    static xcb_connection_t* askedOf = nullptr;
+    static StateAtoms names;
+    if (askedOf != connection) {
+        const auto [state, fullScreen, horizontal, vertical] =
+            atoms<4>(connection, {"_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN",
+                                  "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_MAXIMIZED_VERT"});
+        names = {state, fullScreen, horizontal, vertical};
+        askedOf = connection;
+    }
+    return names;
+}
+
 // Sends a message about `window` to the window manager, the way EWMH asks: to the root window,
 // for the clients that redirect or watch its children.
 void tellWindowManager(xcb_connection_t* connection, const xcb_screen_t& screen,
@@ -134,11 +158,10 @@ bool isFullScreenForWindowManager(const QWindow& window)
 {
     xcb_connection_t* connection = x11Connection();
     if (connection == nullptr) return false;
-    const auto [state, fullScreen] =
-        atoms<2>(connection, {"_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN"});
+    const StateAtoms& names = stateAtoms(connection);
     const std::vector<std::uint32_t> states = cardinals(
-        connection, static_cast<xcb_window_t>(window.winId()), state, XCB_ATOM_ATOM, 32);
-    return std::find(states.begin(), states.end(), fullScreen) != states.end();
+        connection, static_cast<xcb_window_t>(window.winId()), names.state, XCB_ATOM_ATOM, 32);
+    return std::find(states.begin(), states.end(), names.fullScreen) != states.end();
 }
 
 void askToLeaveFullScreen(const QWindow& window)
@@ -146,16 +169,14 @@ void askToLeaveFullScreen(const QWindow& window)
     xcb_connection_t* connection = x11Connection();
     const xcb_screen_t* screen = firstScreen(connection);
     if (screen == nullptr) return;
-    const auto [state, fullScreen, horizontal, vertical] =
-        atoms<4>(connection, {"_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN",
-                              "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_MAXIMIZED_VERT"});
+    const StateAtoms& names = stateAtoms(connection);
     constexpr std::uint32_t kRemove = 0;
     constexpr std::uint32_t kFromApplication = 1;
     const auto id = static_cast<xcb_window_t>(window.winId());
-    tellWindowManager(connection, *screen, id, state,
-                      {kRemove, fullScreen, 0, kFromApplication, 0});
-    tellWindowManager(connection, *screen, id, state,
-                      {kRemove, horizontal, vertical, kFromApplication, 0});
+    tellWindowManager(connection, *screen, id, names.state,
+                      {kRemove, names.fullScreen, 0, kFromApplication, 0});
+    tellWindowManager(connection, *screen, id, names.state,
+                      {kRemove, names.horizontal, names.vertical, kFromApplication, 0});
 }
 
 QRect clientGeometry(QPoint frameTopLeft, QSize outer, const QMargins& frame, qreal dpr)
