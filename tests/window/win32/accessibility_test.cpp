@@ -184,9 +184,9 @@ TEST_F(Win32Accessibility, SystemColoursChangedWhileRunningAreFollowedExceptByTh
     EXPECT_EQ(paper, RGB(255, 255, 255));
 }
 
-// Pixels of the picture control, from its corner, that differ from `expected` shown in
+// Pixels of the picture control, from (left, top), that differ from `expected` shown in
 // factor x factor blocks.
-int BlockDifference(HWND picture, const Bitmap& expected, int factor)
+int BlockDifference(HWND picture, const Bitmap& expected, int factor, int left = 0, int top = 0)
 {
     const int width = expected.Width() * factor;
     const int height = expected.Height() * factor;
@@ -197,7 +197,7 @@ int BlockDifference(HWND picture, const Bitmap& expected, int factor)
     HDC memory = CreateCompatibleDC(screen);
     HBITMAP copy = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ previous = SelectObject(memory, copy);
-    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    BitBlt(memory, 0, 0, width, height, screen, left, top, SRCCOPY);
     int different = 0;
     const auto* pixels = static_cast<const std::uint32_t*>(bits);
     for (int y = 0; y < height; ++y)
@@ -232,9 +232,10 @@ std::string PlaceOf(HWND control)
            std::to_string(rect.right - rect.left) + " " + std::to_string(rect.bottom - rect.top);
 }
 
-// Moved to a screen at 200 % (WM_DPICHANGED, as Windows sends it): the window takes the suggested
-// corner and the size of its scaled design, the controls and fonts double, the picture is shown in
-// exact 2 x 2 blocks; moved back to 100 %, it is exactly as designed again.
+// Moved to a screen at 150 %, then 200 % (WM_DPICHANGED, as Windows sends it): the window takes
+// the suggested corner and the size of its scaled design, the controls and fonts grow, the picture
+// is shown unsmoothed: pixel for pixel, centred, at 150 %, in exact 2 x 2 blocks at 200 %; moved
+// back to 100 %, it is exactly as designed again.
 TEST_F(Win32Accessibility, AChangeOfResolutionScalesTheWholeWindowWithoutBlur)
 {
     HWND window = window_->Handle();
@@ -245,11 +246,26 @@ TEST_F(Win32Accessibility, AChangeOfResolutionScalesTheWholeWindowWithoutBlur)
     RECT client96;
     GetClientRect(window, &client96);
 
-    RECT suggested{100, 60, 700, 760};  // the window keeps its own size, at that corner
-    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+    RECT at150{40, 30, 540, 580};  // the window keeps its own size, at that corner
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&at150));
     RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     Pump();
     RECT outer, client;
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    EXPECT_EQ(outer.left, 40);
+    EXPECT_EQ(outer.top, 30);
+    EXPECT_EQ(client.right, (3 * client96.right + 1) / 2);
+    EXPECT_EQ(client.bottom, (3 * client96.bottom + 1) / 2);
+    EXPECT_EQ(PlaceOf(button), "24 360 182 38");
+    EXPECT_EQ(PlaceOf(picture), "24 120 422 218");
+    EXPECT_EQ(BlockDifference(picture, zeros, 1, 70, 35), 0);  // 420 x 210 of room, centred
+    EXPECT_EQ(GetWindowLongPtrW(window, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), 0);
+
+    RECT suggested{100, 60, 700, 760};
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump();
     GetWindowRect(window, &outer);
     GetClientRect(window, &client);
     EXPECT_EQ(outer.left, 100);
