@@ -8,7 +8,7 @@
 # a dropped file read (win32reading_test.exe, in its own process), start-up (place, size, boxes,
 # focus, picture), a typed draw with Tab and Enter in a box, the error box closed with Enter,
 # Ctrl+C, pictures read (Ctrl+C then Ctrl+V, Ctrl+V in a box with text on the clipboard, a bitmap
-# alone, a picture without a code, Ctrl+O), three saves through the dialog, the second with Ctrl+S
+# alone, a picture without a code, Ctrl+O), Ctrl+P, three saves through the dialog, the second with Ctrl+S
 # from a box (placement, ".bmp" added, the remembered name, replacing without a question), the third
 # under a ".png" name (a PNG file), the fixed window (resize, move, maximise where it stands and
 # restore, full screen and a resize through the window manager, minimise and restore), closing, the
@@ -235,6 +235,23 @@ open_file "$work/123.png"
 expect "Ctrl+O : les nombres de l'image lue" "1 2 3" boxes
 expect_picture "Ctrl+O : dessinée" "$work/123.bmp"
 click BitBtn1
+
+# Ctrl+P prints: the system's print dialog, closed with Escape, or where no printer is set up (wine
+# here) the error box that says so, closed with Enter.
+print_answer() {
+  if probe savedialog >/dev/null; then echo dialogue; else probe errorbox | tail -n1; fi
+}
+printed() { [ -n "$(print_answer)" ]; }
+xdotool key ctrl+p
+if until_true 20 printed && [ "$(print_answer)" = dialogue ]; then
+  expect "Ctrl+P ouvre le dialogue « Imprimer »" Imprimer first_dialog_text
+  xdotool key Escape
+else
+  expect "Ctrl+P sans imprimante : boîte d'erreur" "Impossible d'imprimer : aucune imprimante n'est installée." print_answer
+  xdotool key Return
+fi
+until_true 10 no_errorbox || true
+expect "Ctrl+P : focus rendu à BitBtn1" BitBtn1 probe focus
 
 # Save through the dialog: centred with a third of the free height above, ".bmp" added, byte for byte the picture shown.
 xdotool key Tab
