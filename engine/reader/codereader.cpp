@@ -150,8 +150,10 @@ private:
     bool MeasureLight(bool check_white);
     double White(double x, double y) const;
     double LitWhite(double x, double y) const;  // the white as if the shade were not there
-    double RowWhite(std::size_t row, double x) const;  // along one row of the light's cells
-    double Ratio(double x) const;  // grey of the band over white
+    double AlongCells(const std::array<double, kCells>& values, double x) const;
+    double RowWhite(std::size_t row, double x) const { return AlongCells(white_[row], x); }
+    double Ratio(double x) const { return AlongCells(ratio_, x); }  // grey of the band over white
+    double DarknessAgainst(double white, double x, double grey) const;
     double Darkness(double x, double y, double grey) const;
     double DarknessAt(double x, double y) { return Darkness(x, y, Grey(x, y)); }
 
@@ -221,13 +223,15 @@ double Attempt::MeanGrey(double x0, double x1, double y0, double y1, int nx, int
     return sum / (nx * ny);
 }
 
-double Attempt::RowWhite(std::size_t row, double x) const
+// A value measured once a cell of the light, at x along the code: linear between the cells'
+// middles, the outer cells' values beyond them.
+double Attempt::AlongCells(const std::array<double, kCells>& values, double x) const
 {
     const double cell = m_.width / kCells;
     const double f = Clamp(x / cell - 0.5, 0, kCells - 1);
     const auto i = static_cast<std::size_t>(std::min(f, kCells - 1.001));
     const double a = f - static_cast<double>(i);
-    return white_[row][i] + a * (white_[row][i + 1] - white_[row][i]);
+    return values[i] + a * (values[i + 1] - values[i]);
 }
 
 double Attempt::LitWhite(double x, double y) const
@@ -243,19 +247,15 @@ double Attempt::LitWhite(double x, double y) const
 
 double Attempt::White(double x, double y) const { return LitWhite(x, y) * shade_.At(x, y); }
 
-double Attempt::Ratio(double x) const
+// How dark `grey` is at x against `white`: 0 for that white, 1 for the band's black there.
+double Attempt::DarknessAgainst(double white, double x, double grey) const
 {
-    const double cell = m_.width / kCells;
-    const double f = Clamp(x / cell - 0.5, 0, kCells - 1);
-    const auto i = static_cast<std::size_t>(std::min(f, kCells - 1.001));
-    const double a = f - static_cast<double>(i);
-    return ratio_[i] + a * (ratio_[i + 1] - ratio_[i]);
+    return (white - grey) / (white * (1 - Ratio(x)));
 }
 
 double Attempt::Darkness(double x, double y, double grey) const
 {
-    const double w = White(x, y);
-    return (w - grey) / (w * (1 - Ratio(x)));
+    return DarknessAgainst(White(x, y), x, grey);
 }
 
 // The strongest step of the white along a white path of the code, from `from` to `to`, a sample
@@ -500,10 +500,8 @@ bool Attempt::MeasureLight(bool check_white)
     // between the two may leave it either); no dark patch in the gap: no cell darker than the
     // white on both sides of it (a shadow's edge darkens one side only).
     const auto white_enough = [&](double x, double lit_grey) {
-        const double black = 1 - Ratio(x);
         for (const std::size_t r : {std::size_t{0}, std::size_t{1}}) {
-            const double w = RowWhite(r, x);
-            const double d = (w - lit_grey) / (w * black);
+            const double d = DarknessAgainst(RowWhite(r, x), x, lit_grey);
             if (d < 0.15 && d > -0.3)
                 return true;
         }
