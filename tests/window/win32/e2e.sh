@@ -8,9 +8,9 @@
 # a dropped file read (win32reading_test.exe, in its own process), start-up (place, size, boxes,
 # focus, picture), a typed draw with Tab and Enter in a box, the error box closed with Enter,
 # Ctrl+C, pictures read (Ctrl+C then Ctrl+V, Ctrl+V in a box with text on the clipboard, a bitmap
-# alone, a picture without a code, Ctrl+O), Ctrl+P, three saves through the dialog, the second with Ctrl+S
-# from a box (placement, ".bmp" added, the remembered name, replacing without a question), the third
-# under a ".png" name (a PNG file), the fixed window (resize, move, maximise where it stands and
+# alone, a picture without a code, Ctrl+O), Ctrl+P, three saves through the dialog, the second
+# with Ctrl+S from a box (placement, ".bmp" added, the remembered name, replacing without a
+# question), the third under a ".png" name (a PNG file), the fixed window (resize, move, maximise where it stands and
 # restore, full screen and a resize through the window manager, minimise and restore), closing, the
 # window at 144 pixels per inch (scaled as a whole, a change of resolution in
 # win32accessibility_test.exe), and dark system colours.
@@ -236,8 +236,8 @@ expect "Ctrl+O : les nombres de l'image lue" "1 2 3" boxes
 expect_picture "Ctrl+O : dessinée" "$work/123.bmp"
 click BitBtn1
 
-# Ctrl+P prints: the system's print dialog, closed with Escape, or where no printer is set up (wine
-# here) the error box that says so, closed with Enter.
+# Ctrl+P prints: the system's print dialog (wine's here), closed with Escape, or where no printer
+# is set up the error box that says so, closed with Enter.
 print_answer() {
   if probe savedialog >/dev/null; then echo dialogue; else probe errorbox | tail -n1; fi
 }
